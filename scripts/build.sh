@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Configures and builds the program into build/ at the root of the project.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build() {
+    cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
+    cmake --build build -j2 "$@"
+}
+
+# One build at a time on this machine.
+if command -v flock >/dev/null 2>&1; then
+    exec 9>"${TMPDIR:-/tmp}/kelvor-build.lock"
+    flock 9
+fi
+build "$@"

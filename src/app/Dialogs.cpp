@@ -1,0 +1,94 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon boxIcon(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::Information: return QMessageBox::Information;
+    case Dialogs::Icon::Question: return QMessageBox::Question;
+    case Dialogs::Icon::Warning: return QMessageBox::Warning;
+    case Dialogs::Icon::Critical: return QMessageBox::Critical;
+    case Dialogs::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+class WidgetDialogs final : public Dialogs
+{
+public:
+    Answer message(QWidget *parent, const QString &title, const QString &text, Icon icon,
+                   Buttons buttons) override
+    {
+        QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, parent);
+        box.setTextFormat(Qt::PlainText);
+        if (buttons == Buttons::YesNo) {
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+            box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+            box.setDefaultButton(QMessageBox::Yes);
+            return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+        }
+        box.setStandardButtons(QMessageBox::Ok);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+        box.exec();
+        return Answer::Ok;
+    }
+
+    std::optional<QString> askText(QWidget *parent, const QString &title, const QString &prompt,
+                                   bool masked) override
+    {
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(prompt);
+        dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+        dialog.setOkButtonText(QStringLiteral("确定"));
+        dialog.setCancelButtonText(QStringLiteral("取消"));
+        dialog.setMinimumWidth(360);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.textValue();
+    }
+};
+
+Dialogs *g_override = nullptr;
+
+} // namespace
+
+Dialogs &Dialogs::instance()
+{
+    static WidgetDialogs widgets;
+    return g_override ? *g_override : widgets;
+}
+
+void Dialogs::setInstance(Dialogs *dialogs)
+{
+    g_override = dialogs;
+}
+
+void Dialogs::notice(QWidget *parent, const QString &text, const QString &title)
+{
+    instance().message(parent, title, text, Icon::Information, Buttons::Ok);
+}
+
+bool Dialogs::confirm(QWidget *parent, const QString &text, const QString &title, Icon icon)
+{
+    return instance().message(parent, title, text, icon, Buttons::YesNo) == Answer::Yes;
+}
+
+QString Dialogs::askLine(QWidget *parent, const QString &title, bool masked)
+{
+    return instance().askText(parent, title, QString(), masked).value_or(QString());
+}
+
+void Dialogs::engineError(const QString &text)
+{
+    instance().message(QApplication::activeWindow(), QApplication::applicationDisplayName(), text,
+                       Icon::None, Buttons::Ok);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// Every message box and one-line question of the program goes through here, so that tests can
+// answer them and check their exact titles, texts and icons.
+class Dialogs
+{
+public:
+    enum class Icon { None, Information, Question, Warning, Critical };
+    enum class Buttons { Ok, YesNo };
+    enum class Answer { Ok, Yes, No };
+
+    virtual ~Dialogs() = default;
+
+    virtual Answer message(QWidget *parent, const QString &title, const QString &text, Icon icon,
+                           Buttons buttons) = 0;
+
+    // A one-line text question whose title carries the question. Returns nothing when the user
+    // cancels. Masked dialogs hide what is typed (passwords).
+    virtual std::optional<QString> askText(QWidget *parent, const QString &title,
+                                           const QString &prompt, bool masked) = 0;
+
+    static Dialogs &instance();
+    // Replaces the dialogs of the program; nullptr restores the real ones. Not owned.
+    static void setInstance(Dialogs *dialogs);
+
+    // Conveniences for the common forms.
+    static void notice(QWidget *parent, const QString &text, const QString &title = QStringLiteral("提示"));
+    static bool confirm(QWidget *parent, const QString &text, const QString &title = QStringLiteral("询问"),
+                        Icon icon = Icon::Question);
+    // An empty answer and a cancel mean the same: an empty text.
+    static QString askLine(QWidget *parent, const QString &title, bool masked = false);
+    // A database engine error: a plain message box with the engine's text.
+    static void engineError(const QString &text);
+};

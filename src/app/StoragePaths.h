@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// Where the program keeps its data and its settings file.
+//
+// The preferred data root is $KELVOR_ROOT (else ~/Kelvor/). It counts as usable when the notice
+// file can be written into it; otherwise the data go under ${XDG_DATA_HOME}/3d/ and the settings
+// file into ${XDG_CONFIG_HOME}/.
+class StoragePaths
+{
+public:
+    enum class Folder { System, Temporary };
+
+    static inline const QString NoticeFileName = QStringLiteral("用户注意.txt");
+    static inline const QString NoticeText = QStringLiteral(
+        "本目录为数据保存目录,用户请勿手动修改或删除本目录下任何文件,以免相应的软件运行出错\r\n");
+    static inline const QString PreferredSettingsName = QStringLiteral("Kelvorsoft.p");
+    static inline const QString FallbackSettingsName = QStringLiteral("Quillmar.txt");
+
+    // A system folder, always ending in "/".
+    static QString specialFolder(Folder kind);
+
+    // Writes the notice file into the preferred root and returns the root to use.
+    static QString chooseDataRoot();
+
+    // Writes the notice file too; the settings file lives beside it when that works.
+    static QString chooseSettingsFile();
+
+private:
+    static bool writeNoticeFile();
+};

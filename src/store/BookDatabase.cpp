@@ -1,0 +1,123 @@
+#include "BookDatabase.h"
+
+#include "app/Dialogs.h"
+#include "app/LedgerApp.h"
+#include "store/BookSchema.h"
+#include "store/PasswordHash.h"
+
+BookDatabase::BookDatabase(LedgerApp &app)
+    : m_app(app)
+{
+    m_main.bind(&m_connection);
+    m_pick.bind(&m_connection);
+}
+
+bool BookDatabase::ensureOpen()
+{
+    if (m_connection.isOpen())
+        return true;
+    const QString path = m_app.bookPath;
+    m_connection.setReportErrors(path != m_failedPath);
+    const bool opened = m_connection.open(path);
+    m_connection.setReportErrors(true);
+    if (!opened) {
+        m_failedPath = path;
+        return false;
+    }
+    m_failedPath.clear();
+    ensureIndexes();
+    return true;
+}
+
+bool BookDatabase::reopen()
+{
+    close();
+    m_failedPath.clear();
+    return ensureOpen();
+}
+
+void BookDatabase::close()
+{
+    m_main.close();
+    m_pick.close();
+    m_connection.close();
+}
+
+void BookDatabase::ensureIndexes()
+{
+    if (!m_connection.hasTable(QStringLiteral("home_sz")))
+        return;
+    // A read-only book still opens; its indexes simply stay missing.
+    m_connection.setReportErrors(false);
+    for (const QString &statement : BookSchema::indexStatements())
+        m_connection.execute(statement);
+    m_connection.setReportErrors(true);
+}
+
+bool BookDatabase::readHeader()
+{
+    if (!ensureOpen())
+        return false;
+    m_main.bind(&m_connection);
+    if (!m_main.open(QStringLiteral("home_zbname"), Recordset::Source::Table))
+        return false;
+    m_app.bookName = m_main.readText(QStringLiteral("name"));
+    m_app.bookPassword = m_main.readText(QStringLiteral("pass"));
+    m_main.close();
+    return true;
+}
+
+bool BookDatabase::checkAccess(QWidget *parent)
+{
+    // A book whose header cannot be read is not shown; the engine has said why.
+    if (!readHeader())
+        return false;
+    if (m_app.bookPassword.isEmpty() || passwordOpensBook(m_app.enteredPassword))
+        return true;
+
+    const QString typed = Dialogs::askLine(
+        parent, QStringLiteral("请输入帐本[") + m_app.bookName + QStringLiteral("]的授权密码"), true);
+    if (typed.isEmpty())
+        return false;
+    m_app.enteredPassword = typed;
+    if (passwordOpensBook(typed))
+        return true;
+    Dialogs::instance().message(parent, QStringLiteral("认证结果"), QStringLiteral("授权密码错误"),
+                                Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+    return false;
+}
+
+bool BookDatabase::passwordOpensBook(const QString &typed)
+{
+    if (typed.isEmpty())
+        return false;
+    const QString stored = m_app.bookPassword;
+    if (stored == m_verifiedStored && typed == m_verifiedEntered)
+        return true;
+    if (!PasswordHash::matches(stored, typed))
+        return false;
+    m_verifiedStored = stored;
+    m_verifiedEntered = typed;
+    if (!PasswordHash::isHash(stored))
+        upgradeClearPassword(typed);
+    return true;
+}
+
+void BookDatabase::upgradeClearPassword(const QString &typed)
+{
+    const QString hashed = PasswordHash::hash(typed);
+    if (!m_pick.open(QStringLiteral("home_zbname"), Recordset::Source::Table))
+        return;
+    m_pick.writeText(QStringLiteral("pass"), hashed);
+    if (m_pick.update()) {
+        m_app.bookPassword = hashed;
+        m_verifiedStored = hashed;
+    }
+    m_pick.close();
+}
+
+void BookDatabase::bindCursor(Recordset &cursor)
+{
+    ensureOpen();
+    cursor.bind(&m_connection);
+}

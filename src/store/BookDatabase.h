@@ -1,0 +1,52 @@
+#pragma once
+
+#include "store/DbConnection.h"
+#include "store/Recordset.h"
+
+struct LedgerApp;
+class QWidget;
+
+// The open current book: one connection and its two cursors, the main cursor (entries,
+// statistics, notepad) and the pick cursor (pick lists and usage counters). Every window works
+// on the current book through this object.
+class BookDatabase
+{
+public:
+    explicit BookDatabase(LedgerApp &app);
+
+    LedgerApp &app() const { return m_app; }
+    DbConnection &connection() { return m_connection; }
+    Recordset &mainCursor() { return m_main; }
+    Recordset &pickCursor() { return m_pick; }
+
+    // Opens the connection on the current book path when it is not open. A file that failed to
+    // open is reported once, not at every later attempt.
+    bool ensureOpen();
+    // Closes the connection and opens it on the current book path.
+    bool reopen();
+    void close();
+
+    // Reads the book's name and stored password into the shared state.
+    bool readHeader();
+
+    // True when the user may see the current book: it has no password, or the password typed
+    // during this run (asked for now when needed) opens it.
+    bool checkAccess(QWidget *parent);
+
+    // Attaches the cursor to the connection, opening it when needed.
+    void bindCursor(Recordset &cursor);
+
+private:
+    bool passwordOpensBook(const QString &typed);
+    void upgradeClearPassword(const QString &typed);
+    void ensureIndexes();
+
+    LedgerApp &m_app;
+    DbConnection m_connection;
+    Recordset m_main;
+    Recordset m_pick;
+    QString m_failedPath;
+    // The stored password that the entered password was last found to open.
+    QString m_verifiedStored;
+    QString m_verifiedEntered;
+};

@@ -1,0 +1,73 @@
+#include "BookSchema.h"
+
+namespace BookSchema {
+
+namespace {
+
+QString text(const QString &column, int limit)
+{
+    return QStringLiteral("%1 TEXT CHECK(length(%1) <= %2)").arg(column).arg(limit);
+}
+
+QString table(const QString &name, const QString &key, const QStringList &columns)
+{
+    return QStringLiteral("CREATE TABLE %1 (%2 INTEGER PRIMARY KEY AUTOINCREMENT, %3)")
+        .arg(name, key, columns.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+QStringList tableStatements()
+{
+    const QString number = QStringLiteral("我的编号");
+    const QString id = QStringLiteral("id");
+    return {
+        table(QStringLiteral("home_sz"), number,
+              {text(QStringLiteral("我的日期"), 50), QStringLiteral("我的支出 REAL"),
+               QStringLiteral("我的收入 REAL"), QStringLiteral("我的备注 TEXT"),
+               text(QStringLiteral("我的操作员"), 50), text(QStringLiteral("我的日"), 50),
+               text(QStringLiteral("我的月"), 50), text(QStringLiteral("我的年"), 50),
+               QStringLiteral("我的时间 TEXT")}),
+        table(QStringLiteral("home_zbname"), id,
+              {text(QStringLiteral("name"), 255), text(QStringLiteral("pass"), 255)}),
+        table(QStringLiteral("home_texts"), id,
+              {QStringLiteral("MyTexts TEXT"), text(QStringLiteral("ModifyTime"), 50),
+               text(QStringLiteral("Mypass"), 50)}),
+        table(QStringLiteral("home_names"), id,
+              {text(QStringLiteral("操作员名字"), 255), QStringLiteral("操作员点击数 INTEGER")}),
+        table(QStringLiteral("home_phones"), id,
+              {text(QStringLiteral("myphone"), 50), text(QStringLiteral("myname"), 50)}),
+        table(QStringLiteral("home_cyzc"), number,
+              {QStringLiteral("常用支出事件 TEXT"), QStringLiteral("支出事件点击数 INTEGER")}),
+        table(QStringLiteral("home_cysr"), number,
+              {QStringLiteral("常用收入事件 TEXT"), QStringLiteral("收入事件点击数 INTEGER")}),
+        table(QStringLiteral("home_cyjezc"), number,
+              {QStringLiteral("常用金额 REAL"), QStringLiteral("金额点击数 INTEGER")}),
+        // The use count of income amounts has always been a text column.
+        table(QStringLiteral("home_cyjesr"), number,
+              {QStringLiteral("常用金额 REAL"), QStringLiteral("金额点击数 TEXT")}),
+    };
+}
+
+QStringList indexStatements()
+{
+    return {
+        // Last 100 entries and the whole list in date order.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_sz_date ON home_sz(我的日期)"),
+        // Month, year and day groups with their sums, read from the index alone.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_sz_month ON home_sz(我的月, 我的支出, 我的收入)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_sz_year ON home_sz(我的年, 我的支出, 我的收入)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_sz_day ON home_sz(我的日, 我的支出, 我的收入)"),
+        // Date ranges.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_sz_time ON home_sz(我的时间)"),
+    };
+}
+
+QStringList tableNames()
+{
+    return {QStringLiteral("home_sz"),    QStringLiteral("home_zbname"), QStringLiteral("home_texts"),
+            QStringLiteral("home_names"), QStringLiteral("home_phones"), QStringLiteral("home_cyzc"),
+            QStringLiteral("home_cysr"),  QStringLiteral("home_cyjezc"), QStringLiteral("home_cyjesr")};
+}
+
+} // namespace BookSchema

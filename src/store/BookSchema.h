@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The nine tables every book has, and the indexes the lists and statistics need.
+namespace BookSchema {
+
+// Statements that create the nine tables. Text columns carry their length limits as checks, so
+// that the engine refuses an over-long value.
+QStringList tableStatements();
+
+// Statements that create the indexes when they are missing; run at every opening.
+QStringList indexStatements();
+
+QStringList tableNames();
+
+inline const QString DefaultBookName = QStringLiteral("家庭主要帐目");
+
+} // namespace BookSchema

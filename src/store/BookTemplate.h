@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The empty book: the nine tables, the header row named "家庭主要帐目" without a password and
+// one empty notepad row.
+namespace BookTemplate {
+
+// The complete file image of an empty book.
+QByteArray image();
+
+// Writes the empty book to the path, replacing any file there. The file appears complete or
+// not at all: it is written under a temporary name beside the target and renamed into place.
+bool writeTo(const QString &path);
+
+} // namespace BookTemplate

@@ -1,0 +1,81 @@
+#include "DbConnection.h"
+
+#include "app/Dialogs.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+DbConnection::~DbConnection()
+{
+    close();
+}
+
+bool DbConnection::open(const QString &file, const QString &password)
+{
+    Q_UNUSED(password);
+    close();
+    sqlite3 *db = nullptr;
+    const QByteArray name = QFile::encodeName(file);
+    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        // Reading the schema is what tells a damaged or foreign file from a database.
+        rc = sqlite3_exec(db,
+                          "SELECT count(*) FROM sqlite_master;"
+                          "PRAGMA journal_mode=DELETE;"
+                          "PRAGMA synchronous=FULL;",
+                          nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        reportError(text + QStringLiteral("\n") + file);
+        return false;
+    }
+    m_db = db;
+    m_path = file;
+    return true;
+}
+
+void DbConnection::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_path.clear();
+}
+
+SqlStatement DbConnection::prepare(const QString &sql) const
+{
+    return SqlStatement(m_db, sql);
+}
+
+bool DbConnection::execute(const QString &sql, const QVariantList &values) const
+{
+    SqlStatement statement = prepare(sql);
+    if (statement.isValid() && statement.bindAll(values) && statement.run())
+        return true;
+    reportError(statement.errorText());
+    return false;
+}
+
+qint64 DbConnection::lastInsertId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+bool DbConnection::hasTable(const QString &table) const
+{
+    SqlStatement statement = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1"));
+    statement.bind(1, table);
+    return statement.next();
+}
+
+void DbConnection::reportError(const QString &text) const
+{
+    m_lastError = text;
+    if (m_reportErrors)
+        Dialogs::engineError(text);
+}

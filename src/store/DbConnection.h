@@ -1,0 +1,46 @@
+#pragma once
+
+#include "store/SqlStatement.h"
+
+#include <QString>
+#include <QVariantList>
+
+struct sqlite3;
+
+// The connection to one book file. An engine failure is shown to the user in a plain message
+// box with the engine's own text (unless the connection is quiet) and the operation returns
+// false; callers go on.
+class DbConnection
+{
+public:
+    DbConnection() = default;
+    ~DbConnection();
+    DbConnection(const DbConnection &) = delete;
+    DbConnection &operator=(const DbConnection &) = delete;
+
+    // Opens an existing book file; a missing file is never created here. The password is the
+    // engine-level one, which books do not use: always empty.
+    bool open(const QString &file, const QString &password = QString());
+    bool isOpen() const { return m_db != nullptr; }
+    void close();
+
+    const QString &filePath() const { return m_path; }
+    sqlite3 *handle() const { return m_db; }
+
+    SqlStatement prepare(const QString &sql) const;
+    // Runs a statement without result rows; reports a failure.
+    bool execute(const QString &sql, const QVariantList &values = {}) const;
+    qint64 lastInsertId() const;
+    bool hasTable(const QString &table) const;
+
+    // Whether engine failures are shown (a connection used only to peek at files may stay quiet).
+    void setReportErrors(bool on) { m_reportErrors = on; }
+    void reportError(const QString &text) const;
+    const QString &lastError() const { return m_lastError; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    bool m_reportErrors = true;
+    mutable QString m_lastError;
+};

@@ -1,0 +1,123 @@
+#include "EntryStore.h"
+
+#include "app/DateTexts.h"
+#include "store/BookDatabase.h"
+
+namespace {
+
+struct PreparedEntry
+{
+    QString dateText;
+    DateKeys keys;
+    double expense = 0.0;
+    double income = 0.0;
+    QString note;
+    QString person;
+    QString storedDate; // 我的时间: the calendar date at 00:00:00
+};
+
+PreparedEntry prepare(EntryKind kind, double amount, const QDateTime &when, const QString &note,
+                      const QString &person)
+{
+    PreparedEntry entry;
+    entry.dateText = entryDateText(when);
+    entry.keys = dateKeysOf(when);
+    entry.expense = kind == EntryKind::Expense ? amount : 0.0;
+    entry.income = kind == EntryKind::Income ? amount : 0.0;
+    entry.note = normaliseNote(note);
+    entry.person = EntryStore::personOrUnknown(person);
+    entry.storedDate = Recordset::storedDateTime(when, Recordset::DatePart::DateOnly);
+    return entry;
+}
+
+} // namespace
+
+QString normaliseNote(const QString &note)
+{
+    QString text = note;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    // Line breaks typed on this desktop are single characters.
+    text.replace(u'\r', u' ').replace(u'\n', u' ');
+    text.replace(u'/', u' ');
+    return text;
+}
+
+EntryStore::EntryStore(BookDatabase &book)
+    : m_book(book)
+{
+}
+
+QString EntryStore::personOrUnknown(const QString &person)
+{
+    return person.isEmpty() ? QStringLiteral("未知") : person;
+}
+
+qint64 EntryStore::insert(EntryKind kind, double amount, const QDateTime &when, const QString &note,
+                          const QString &person)
+{
+    const PreparedEntry entry = prepare(kind, amount, when, note, person);
+    Recordset &cursor = m_book.mainCursor();
+    m_book.bindCursor(cursor);
+    if (!cursor.open(QStringLiteral("home_sz"), Recordset::Source::Table))
+        return 0;
+    cursor.addNew();
+    cursor.writeText(QStringLiteral("我的日期"), entry.dateText);
+    cursor.writeNumber(QStringLiteral("我的收入"), entry.income);
+    cursor.writeNumber(QStringLiteral("我的支出"), entry.expense);
+    cursor.writeText(QStringLiteral("我的备注"), entry.note);
+    cursor.writeText(QStringLiteral("我的操作员"), entry.person);
+    cursor.writeText(QStringLiteral("我的日"), entry.keys.day);
+    cursor.writeText(QStringLiteral("我的月"), entry.keys.month);
+    cursor.writeText(QStringLiteral("我的年"), entry.keys.year);
+    cursor.writeDateTime(QStringLiteral("我的时间"), when, Recordset::DatePart::DateOnly);
+    const bool stored = cursor.update();
+    const qint64 number = stored ? cursor.readInt(QStringLiteral("我的编号")) : 0;
+    cursor.close();
+    return number;
+}
+
+bool EntryStore::update(qint64 number, EntryKind kind, double amount, const QDateTime &when,
+                        const QString &note, const QString &person)
+{
+    const PreparedEntry entry = prepare(kind, amount, when, note, person);
+    Recordset &cursor = m_book.mainCursor();
+    m_book.bindCursor(cursor);
+    const bool done = cursor.open(
+        QStringLiteral("update home_sz set 我的日期=?,我的收入=?,我的支出=?,我的备注=?,我的操作员=?,"
+                       "我的年=?,我的月=?,我的日=?,我的时间=? where 我的编号=?"),
+        Recordset::Source::Sql,
+        {entry.dateText, entry.income, entry.expense, entry.note, entry.person, entry.keys.year,
+         entry.keys.month, entry.keys.day, entry.storedDate, number});
+    cursor.close();
+    return done;
+}
+
+std::optional<EntryRow> EntryStore::load(qint64 number)
+{
+    Recordset &cursor = m_book.mainCursor();
+    m_book.bindCursor(cursor);
+    if (!cursor.open(QStringLiteral("select * from home_sz where 我的编号=?"), Recordset::Source::Sql, {number}))
+        return std::nullopt;
+    std::optional<EntryRow> row;
+    if (cursor.recordCount() > 0) {
+        row = EntryRow{};
+        row->number = number;
+        row->dateText = cursor.readText(QStringLiteral("我的日期"));
+        row->income = cursor.readNumber(QStringLiteral("我的收入"));
+        row->expense = cursor.readNumber(QStringLiteral("我的支出"));
+        row->note = cursor.readText(QStringLiteral("我的备注"));
+        row->person = cursor.readText(QStringLiteral("我的操作员"));
+    }
+    cursor.close();
+    return row;
+}
+
+bool EntryStore::remove(qint64 number)
+{
+    Recordset &cursor = m_book.mainCursor();
+    m_book.bindCursor(cursor);
+    const bool done = cursor.open(QStringLiteral("delete from home_sz where 我的编号=?"),
+                                  Recordset::Source::Sql, {number});
+    cursor.close();
+    return done;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One prepared SQLite statement, finalized when it goes out of scope. Values from users, files
+// and the network are always bound here, never pasted into the SQL text.
+class SqlStatement
+{
+public:
+    SqlStatement() = default;
+    SqlStatement(sqlite3 *db, const QString &sql);
+    ~SqlStatement();
+    SqlStatement(SqlStatement &&other) noexcept;
+    SqlStatement &operator=(SqlStatement &&other) noexcept;
+    SqlStatement(const SqlStatement &) = delete;
+    SqlStatement &operator=(const SqlStatement &) = delete;
+
+    bool isValid() const { return m_stmt != nullptr; }
+    // The engine's text for the last failure of this statement.
+    const QString &errorText() const { return m_error; }
+
+    // Binds the values to ?1, ?2, ... in order. QString binds as text, double as a real, integer
+    // types as integers, a null QVariant as NULL.
+    bool bindAll(const QVariantList &values);
+    bool bind(int index, const QVariant &value);
+
+    // Steps once; true while a row is available. Check failed() after false.
+    bool next();
+    bool failed() const { return m_failed; }
+    // Runs a statement without rows to its end.
+    bool run();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    // The table and column a result column comes from (empty for expressions).
+    QString columnTable(int column) const;
+    QString columnOrigin(int column) const;
+
+    QVariant value(int column) const;
+    QString text(int column) const;
+    double number(int column) const;
+    qint64 integer(int column) const;
+    bool isNull(int column) const;
+
+private:
+    void fail(sqlite3 *db);
+
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_error;
+    bool m_failed = false;
+};

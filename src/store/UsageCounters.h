@@ -1,0 +1,43 @@
+#pragma once
+
+#include "store/EntryRow.h"
+
+#include <QStringList>
+
+class BookDatabase;
+
+// How often each amount, note and person was used; the pick lists offer the most used first.
+// Works on the pick cursor of the current book.
+class UsageCounters
+{
+public:
+    explicit UsageCounters(BookDatabase &book);
+
+    void countAmount(EntryKind kind, double amount);
+    void countEvent(EntryKind kind, const QString &text);
+    void countPerson(const QString &name);
+
+    // The people, most used first; "自己" when the book has none.
+    QStringList peopleByUse();
+    // The notes of the kind, most used first, at most limit of them.
+    QStringList eventsByUse(EntryKind kind, int limit = 20);
+
+    bool removePerson(const QString &name);
+
+private:
+    struct Counter
+    {
+        QString table;
+        QString valueColumn;
+        QString countColumn;
+        bool countIsText = false;
+    };
+    static Counter amountCounter(EntryKind kind);
+    static Counter eventCounter(EntryKind kind);
+    static Counter personCounter();
+
+    void count(const Counter &counter, const QVariant &value);
+    QStringList byUse(const Counter &counter, int limit);
+
+    BookDatabase &m_book;
+};

@@ -1,0 +1,37 @@
+#include "WindowState.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace WindowState {
+
+int numberOf(const QWidget *window)
+{
+    if (window->isMinimized())
+        return 2;
+    if (window->isMaximized())
+        return 3;
+    return 0;
+}
+
+void apply(QWidget *window, int state)
+{
+    switch (state) {
+    case 1: {
+        window->setWindowState(Qt::WindowNoState);
+        const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            QRect frame = window->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            window->move(frame.topLeft());
+        }
+        break;
+    }
+    case 2: window->setWindowState(Qt::WindowMinimized); break;
+    case 3: window->setWindowState(Qt::WindowMaximized); break;
+    default: window->setWindowState(Qt::WindowNoState); break;
+    }
+}
+
+} // namespace WindowState

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The nine pictures that the report pages refer to by name ("pic1.gif" to "pic9.gif").
+namespace ReportImages {
+
+// Writes them into the directory (created when missing), replacing files of the same names.
+bool writeTo(const QString &directory);
+
+} // namespace ReportImages

@@ -1,0 +1,19 @@
+#pragma once
+
+class BookDatabase;
+class QWidget;
+struct LedgerApp;
+
+// What happens when the main window goes away, whatever closed it: the book is closed, the
+// generated report pages are removed, the window state is remembered and the window hidden.
+class ExitBackup
+{
+public:
+    ExitBackup(LedgerApp &app, BookDatabase &book);
+
+    void run(QWidget *mainWindow);
+
+private:
+    LedgerApp &m_app;
+    BookDatabase &m_book;
+};
