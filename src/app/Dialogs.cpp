@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "app/LedgerApp.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -89,6 +91,6 @@ QString Dialogs::askLine(QWidget *parent, const QString &title, bool masked)
 
 void Dialogs::engineError(const QString &text)
 {
-    instance().message(QApplication::activeWindow(), QApplication::applicationDisplayName(), text,
-                       Icon::None, Buttons::Ok);
+    QWidget *parent = qobject_cast<QApplication *>(QCoreApplication::instance()) ? QApplication::activeWindow() : nullptr;
+    instance().message(parent, LedgerApp::Title, text, Icon::None, Buttons::Ok);
 }

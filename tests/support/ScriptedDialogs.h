@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/Dialogs.h"
+
+#include <QList>
+#include <QString>
+
+// Answers the program's message boxes and questions from a script and records what was shown.
+// Installed for its lifetime. A dialog that comes with no scripted answer left is answered
+// No / cancel and counted as unexpected.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    struct Shown
+    {
+        enum class Kind { Message, Question } kind;
+        QString title;
+        QString text; // the message text, or the prompt of a question
+        Icon icon = Icon::None;
+        Buttons buttons = Buttons::Ok;
+        bool masked = false;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    // Scripted answers, used in order.
+    void answerYes() { m_answers.append(Answer::Yes); }
+    void answerNo() { m_answers.append(Answer::No); }
+    void answerOk() { m_answers.append(Answer::Ok); }
+    void answerText(const QString &text) { m_texts.append(text); }
+    void cancelText() { m_texts.append(std::nullopt); }
+
+    const QList<Shown> &shown() const { return m_shown; }
+    int unexpected() const { return m_unexpected; }
+    int pendingAnswers() const { return int(m_answers.size() + m_texts.size()); }
+    void clear() { m_shown.clear(); m_unexpected = 0; }
+    const Shown &last() const { return m_shown.last(); }
+
+    Answer message(QWidget *parent, const QString &title, const QString &text, Icon icon,
+                   Buttons buttons) override;
+    std::optional<QString> askText(QWidget *parent, const QString &title, const QString &prompt,
+                                   bool masked) override;
+
+private:
+    QList<Shown> m_shown;
+    QList<Answer> m_answers;
+    QList<std::optional<QString>> m_texts;
+    int m_unexpected = 0;
+};

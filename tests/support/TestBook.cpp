@@ -1,0 +1,36 @@
+#include "TestBook.h"
+
+#include "store/BookTemplate.h"
+#include "store/EntryStore.h"
+
+#include <QDir>
+
+TestBook::TestBook(const QString &dataDir, const QString &fileName)
+{
+    m_app.title = LedgerApp::Title;
+    m_app.version = LedgerApp::Version;
+    m_app.dataDir = dataDir;
+    m_app.settingsFile = dataDir + QStringLiteral("/settings.p");
+    m_app.bookFileName = fileName;
+    QDir().mkpath(m_app.bookDir());
+    m_app.bookPath = m_app.pathInBookDir(fileName);
+    BookTemplate::writeTo(m_app.bookPath);
+    m_book = std::make_unique<BookDatabase>(m_app);
+    m_book->readHeader();
+}
+
+qint64 TestBook::add(EntryKind kind, double amount, const QDateTime &when, const QString &note,
+                     const QString &person)
+{
+    return EntryStore(*m_book).insert(kind, amount, when, note, person);
+}
+
+QVariant TestBook::scalar(const QString &sql, const QVariantList &values)
+{
+    m_book->ensureOpen();
+    SqlStatement statement = m_book->connection().prepare(sql);
+    statement.bindAll(values);
+    if (!statement.next())
+        return QVariant();
+    return statement.value(0);
+}

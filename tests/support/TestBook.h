@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/LedgerApp.h"
+#include "store/BookDatabase.h"
+#include "store/EntryRow.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+// A book for one test: an empty book file written into a folder and opened as the current book.
+class TestBook
+{
+public:
+    // Writes an empty book at dataDir/Data/<fileName> and opens it.
+    TestBook(const QString &dataDir, const QString &fileName = QStringLiteral("home.mdb"));
+
+    LedgerApp &app() { return m_app; }
+    BookDatabase &book() { return *m_book; }
+    QString path() const { return m_app.bookPath; }
+
+    // Appends an entry directly (with the derived columns as the program writes them).
+    qint64 add(EntryKind kind, double amount, const QDateTime &when, const QString &note = QString(),
+               const QString &person = QStringLiteral("自己"));
+
+    // One value of the first row of a query on the book (for checks).
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+
+private:
+    LedgerApp m_app;
+    std::unique_ptr<BookDatabase> m_book;
+};
