@@ -2,53 +2,74 @@
 
 #include "app/Clock.h"
 #include "app/DateTexts.h"
+#include "app/Dialogs.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
 #include "app/StoragePaths.h"
 #include "platform/ExitSignals.h"
 #include "store/BookDatabase.h"
 #include "store/BookTemplate.h"
+#include "store/EntryStore.h"
 #include "ui/common/AnchorLayout.h"
 #include "ui/common/Pictures.h"
 #include "ui/common/WindowState.h"
+#include "ui/main/FilterPanel.h"
 #include "ui/main/NavigationPanel.h"
+#include "ui/main/OverviewPanel.h"
+#include "ui/main/RecordList.h"
 #include "ui/main/ReportImages.h"
+#include "ui/main/ViewChoicePanel.h"
 #include "ui/options/ExitBackup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QStandardItemModel>
-#include <QTableView>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
 
 namespace {
+
 constexpr int BannerHeight = 72;
 constexpr int LeftColumnWidth = 160;
+constexpr int ListLeft = LeftColumnWidth + 5;
+constexpr int ListTop = BannerHeight + 6;
+constexpr int ListWidth = 717;
+constexpr int ListHeight = 423;
+
+const QString PendingTip = QStringLiteral("此功能将在以后的版本中提供");
+
 } // namespace
 
 MainWindow::MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
-    : QWidget(parent)
+    : QMainWindow(parent)
     , m_app(app)
     , m_book(book)
+    , m_client(new QWidget(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
+    m_client->setObjectName(QStringLiteral("clientArea"));
+    setCentralWidget(m_client);
     setWindowIcon(Pictures::appIcon());
     setWindowTitle(LedgerApp::Title);
+    // The controls are placed, and anchored, for the design size of the client area.
+    m_client->resize(DesignWidth, DesignHeight);
     resize(DesignWidth, DesignHeight);
-    setMinimumSize(640, 420);
+    setMinimumSize(700, 480);
 
     createBanner();
     createLeftColumn();
     createRecordArea();
     createCommandButtons();
+    createMenus();
     attachAnchors();
+    m_list->setCompanions(m_views, m_addButton, m_deleteButton, m_overview);
+    m_overview->setFilterPanel(m_filter);
 
     m_exitSignals = new ExitSignals(this);
     connect(m_exitSignals, &ExitSignals::exitRequested, this, &MainWindow::closeFromSignal);
@@ -57,93 +78,144 @@ MainWindow::MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
 
 MainWindow::~MainWindow() = default;
 
+// --- layout -------------------------------------------------------------------------------
+
 void MainWindow::createBanner()
 {
-    m_bannerLeft = new QLabel(this);
+    m_bannerLeft = new QLabel(m_client);
     m_bannerLeft->setPixmap(Pictures::pixmap(QStringLiteral("banner-left.png")));
     m_bannerLeft->setGeometry(0, 0, 600, BannerHeight);
 
-    m_bannerRight = new QLabel(this);
+    m_bannerRight = new QLabel(m_client);
     m_bannerRight->setPixmap(Pictures::pixmap(QStringLiteral("banner-right.png")));
     m_bannerRight->setScaledContents(true);
     m_bannerRight->setGeometry(600, 0, DesignWidth - 600, BannerHeight);
 
-    m_noticeLabel = new QLabel(this);
+    m_noticeLabel = new QLabel(m_client);
     m_noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
     m_noticeLabel->setGeometry(330, 26, 260, 20);
     m_noticeLabel->hide();
 
-    m_dateLine = new QLabel(this);
+    m_dateLine = new QLabel(m_client);
     m_dateLine->setObjectName(QStringLiteral("dateLine"));
     m_dateLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_dateLine->setGeometry(DesignWidth - 260, 8, 250, 20);
+    m_dateLine->setGeometry(DesignWidth - 260, 10, 250, 20);
 
     const QString labelButtonStyle = QStringLiteral(
         "QToolButton { border: 1px solid #8fb8c8; border-radius: 3px; padding: 1px 6px;"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #cfe6ef); }"
         "QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #f6dca8); }");
-    m_appearanceButton = new QToolButton(this);
+    m_appearanceButton = new QToolButton(m_client);
     m_appearanceButton->setObjectName(QStringLiteral("appearanceButton"));
     m_appearanceButton->setText(QStringLiteral("切换外观"));
     m_appearanceButton->setStyleSheet(labelButtonStyle);
     m_appearanceButton->setCursor(Qt::PointingHandCursor);
     m_appearanceButton->setGeometry(DesignWidth - 190, 40, 78, 24);
+    connect(m_appearanceButton, &QToolButton::clicked, this, &MainWindow::switchAppearance);
 
-    m_systemMenuButton = new QToolButton(this);
+    m_systemMenuButton = new QToolButton(m_client);
     m_systemMenuButton->setObjectName(QStringLiteral("systemMenuButton"));
     m_systemMenuButton->setText(QStringLiteral("系统菜单▼"));
     m_systemMenuButton->setStyleSheet(labelButtonStyle);
     m_systemMenuButton->setCursor(Qt::PointingHandCursor);
     m_systemMenuButton->setGeometry(DesignWidth - 104, 40, 94, 24);
+    connect(m_systemMenuButton, &QToolButton::clicked, this, [this] {
+        m_systemMenu->popup(m_systemMenuButton->mapToGlobal(QPoint(0, m_systemMenuButton->height())));
+    });
 }
 
 void MainWindow::createLeftColumn()
 {
-    m_navigation = new NavigationPanel(this);
+    m_navigation = new NavigationPanel(m_client);
     m_navigation->setGeometry(0, BannerHeight, LeftColumnWidth, 300);
-    connect(m_navigation, &NavigationPanel::exitClicked, this, &QWidget::close);
+    connect(m_navigation, &NavigationPanel::addClicked, this, &MainWindow::addEntry);
+    connect(m_navigation, &NavigationPanel::exitClicked, this, &MainWindow::exitProgram);
+    m_navigation->setPending(NavigationPanel::Statistics, PendingTip);
+    m_navigation->setPending(NavigationPanel::Mobile, PendingTip);
 
-    m_overview = new QWidget(this);
-    m_overview->setObjectName(QStringLiteral("overviewPanel"));
-    m_overview->setGeometry(3, BannerHeight + 2, 155, DesignHeight - BannerHeight - 6);
+    m_overview = new OverviewPanel(m_app, m_book, m_client);
+    m_overview->setGeometry(3, BannerHeight + 3, 155, DesignHeight - BannerHeight - 6);
     m_overview->hide();
 }
 
 void MainWindow::createRecordArea()
 {
-    m_list = new QTableView(this);
-    m_list->setObjectName(QStringLiteral("recordList"));
-    auto *model = new QStandardItemModel(0, 7, m_list);
-    model->setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("日期"), QStringLiteral("支出金额"),
-                                      QStringLiteral("收入金额"), QStringLiteral("经手人"),
-                                      QStringLiteral("备注(双击修改)"), QStringLiteral("数据库编号")});
-    m_list->setModel(model);
-    m_list->verticalHeader()->hide();
-    m_list->setGeometry(LeftColumnWidth + 5, BannerHeight + 6, 717, 423);
+    m_list = new RecordList(m_app, m_book, m_client);
+    m_list->setGeometry(ListLeft, ListTop, ListWidth, ListHeight);
+    connect(m_list, &RecordList::entryActivated, this, &MainWindow::modifyEntry);
+    connect(m_list, &RecordList::contextMenuRequested, this, [this](const QPoint &at) { m_listMenu->popup(at); });
 
-    m_viewPanel = new QWidget(this);
-    m_viewPanel->setObjectName(QStringLiteral("viewPanel"));
-    m_viewPanel->setGeometry(LeftColumnWidth + 5, BannerHeight + 6 + 423 + 8, 420, 28);
-    m_viewLast100 = new QRadioButton(QStringLiteral("显示最近100条记录"), m_viewPanel);
-    m_viewLast100->setGeometry(0, 4, 150, 20);
-    m_viewLast100->setChecked(true);
-    m_viewThisMonth = new QRadioButton(QStringLiteral("显示本月记录"), m_viewPanel);
-    m_viewThisMonth->setGeometry(155, 4, 120, 20);
-    m_viewAll = new QRadioButton(QStringLiteral("所有记录"), m_viewPanel);
-    m_viewAll->setGeometry(280, 4, 100, 20);
+    m_views = new ViewChoicePanel(m_client);
+    m_views->setGeometry(ListLeft, ListTop + ListHeight + 7, 380, 28);
+
+    m_filter = new FilterPanel(m_client);
+    m_filter->move(ListLeft + (ListWidth - m_filter->width()) / 2, ListTop + 120);
+    connect(m_filter, &FilterPanel::monthRequested, this, &MainWindow::onMonthRequested);
+    connect(m_filter, &FilterPanel::rangeRequested, this, &MainWindow::onDateRangeRequested);
 }
 
 void MainWindow::createCommandButtons()
 {
-    const int top = BannerHeight + 6 + 423 + 6;
-    m_deleteButton = new QPushButton(QStringLiteral("删除选中记录(&D)"), this);
+    const int top = ListTop + ListHeight + 6;
+    m_deleteButton = new QPushButton(QStringLiteral("删除选中记录(&D)"), m_client);
     m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
     m_deleteButton->setGeometry(DesignWidth - 8 - 118 - 8 - 130, top, 130, 30);
     m_deleteButton->setEnabled(false);
+    connect(m_deleteButton, &QPushButton::clicked, this, &MainWindow::deleteEntry);
 
-    m_addButton = new QPushButton(QStringLiteral("我要记账(&A)"), this);
+    m_addButton = new QPushButton(QStringLiteral("我要记账(&A)"), m_client);
     m_addButton->setObjectName(QStringLiteral("addButton"));
     m_addButton->setGeometry(DesignWidth - 8 - 118, top, 118, 30);
+    connect(m_addButton, &QPushButton::clicked, this, &MainWindow::addEntry);
+}
+
+QAction *MainWindow::addMenuItem(QMenu *menu, const QString &text, void (MainWindow::*slot)())
+{
+    QAction *action = menu->addAction(text);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void MainWindow::addPendingItem(QMenu *menu, const QString &text)
+{
+    // Present in its place, but not offered before its window exists.
+    QAction *action = menu->addAction(text);
+    action->setEnabled(false);
+    action->setToolTip(PendingTip);
+}
+
+void MainWindow::createMenus()
+{
+    m_systemMenu = new QMenu(QStringLiteral("快速菜单"), this);
+    m_systemMenu->setObjectName(QStringLiteral("systemMenu"));
+    m_systemMenu->setToolTipsVisible(true);
+    addPendingItem(m_systemMenu, QStringLiteral("多账本管理"));
+    m_systemMenu->addSeparator();
+    addPendingItem(m_systemMenu, QStringLiteral("统计报表"));
+    addPendingItem(m_systemMenu, QStringLiteral("手机记账"));
+    addPendingItem(m_systemMenu, QStringLiteral("私密记事本"));
+    m_systemMenu->addSeparator();
+    addPendingItem(m_systemMenu, QStringLiteral("软件选项"));
+    m_systemMenu->addSeparator();
+    addPendingItem(m_systemMenu, QStringLiteral("使用帮助"));
+    m_systemMenu->addSeparator();
+    addPendingItem(m_systemMenu, QStringLiteral("检测升级"));
+    addPendingItem(m_systemMenu, QStringLiteral("联系我们"));
+    addPendingItem(m_systemMenu, QStringLiteral("软件主页"));
+    m_systemMenu->addSeparator();
+    addMenuItem(m_systemMenu, QStringLiteral("退出软件"), &MainWindow::exitProgram);
+
+    m_listMenu = new QMenu(QStringLiteral("表格菜单"), this);
+    m_listMenu->setObjectName(QStringLiteral("listMenu"));
+    m_listMenu->setToolTipsVisible(true);
+    addMenuItem(m_listMenu, QStringLiteral("修改"), &MainWindow::modifyEntry);
+    addMenuItem(m_listMenu, QStringLiteral("删除"), &MainWindow::deleteEntry);
+    addMenuItem(m_listMenu, QStringLiteral("刷新"), &MainWindow::refresh);
+    addPendingItem(m_listMenu, QStringLiteral("分享到微博"));
+    m_listMenu->addSeparator();
+    addMenuItem(m_listMenu, QStringLiteral("按指定时间显示"), &MainWindow::showFilterPanel);
+    addPendingItem(m_listMenu, QStringLiteral("以网页形式显示"));
+    addPendingItem(m_listMenu, QStringLiteral("以文本形式显示"));
 }
 
 void MainWindow::attachAnchors()
@@ -151,13 +223,15 @@ void MainWindow::attachAnchors()
     AnchorLayout::attach(m_list, AnchorLayout::AllSides);
     AnchorLayout::attach(m_deleteButton, AnchorLayout::RightBottom);
     AnchorLayout::attach(m_addButton, AnchorLayout::RightBottom);
-    AnchorLayout::attach(m_viewPanel, AnchorLayout::LeftBottom);
+    AnchorLayout::attach(m_views, AnchorLayout::LeftBottom);
     AnchorLayout::attach(m_overview, AnchorLayout::LeftTopBottom);
     AnchorLayout::attach(m_bannerRight, true, true, true, false);
     AnchorLayout::attach(m_dateLine, false, true, true, false);
     AnchorLayout::attach(m_appearanceButton, false, true, true, false);
     AnchorLayout::attach(m_systemMenuButton, false, true, true, false);
 }
+
+// --- start ---------------------------------------------------------------------------------
 
 void MainWindow::start()
 {
@@ -169,7 +243,10 @@ void MainWindow::start()
     m_book.bindCursor(m_book.mainCursor());
     m_book.bindCursor(m_book.pickCursor());
     QTimer::singleShot(0, this, &MainWindow::runStartupTask);
-    m_book.checkAccess(this);
+    if (m_book.checkAccess(this))
+        m_list->fill();
+    const QDate today = Clock::current().date();
+    m_filter->setRange(QDate(today.year(), today.month(), 1), today);
 }
 
 void MainWindow::chooseLocations()
@@ -177,11 +254,11 @@ void MainWindow::chooseLocations()
     m_app.title = LedgerApp::Title;
     m_app.version = LedgerApp::Version;
     m_app.settingsFile = StoragePaths::chooseSettingsFile();
-    m_app.bookFileName = m_app.settings().read(Keys::BookFileName);
+    const QString stored = m_app.settings().read(Keys::BookFileName);
     m_app.dataDir = StoragePaths::chooseDataRoot() + m_app.title;
     QDir().mkpath(m_app.dataDir);
     // The setting names a file of the book directory and nothing else.
-    m_app.bookFileName = fileNameOfPath(m_app.bookFileName);
+    m_app.bookFileName = fileNameOfPath(stored);
     if (m_app.bookFileName == QStringLiteral(".") || m_app.bookFileName == QStringLiteral(".."))
         m_app.bookFileName.clear();
     if (m_app.bookFileName.isEmpty())
@@ -211,6 +288,9 @@ void MainWindow::updateCaption()
 
 void MainWindow::runStartupTask()
 {
+    const int view = int(m_app.settings().readNumber(Keys::ListView));
+    if (view >= ViewChoicePanel::Last100 && view <= ViewChoicePanel::All)
+        m_views->check(ViewChoicePanel::View(view));
     m_app.htmlDir = m_app.reportDir();
     ReportImages::writeTo(m_app.htmlDir);
     m_navigation->highlightFirst();
@@ -231,6 +311,110 @@ void MainWindow::restoreWindowState()
                                                       QString::number(WindowState::numberOf(this))));
     WindowState::apply(this, state);
 }
+
+// --- commands ------------------------------------------------------------------------------
+
+void MainWindow::addEntry()
+{
+    // The entry editor opens here once it exists.
+}
+
+void MainWindow::modifyEntry()
+{
+    const qint64 number = m_list->entryNumberOfSelectedRow();
+    if (number <= 0)
+        return;
+}
+
+void MainWindow::deleteEntry()
+{
+    const qint64 number = m_list->entryNumberOfSelectedRow();
+    if (number <= 0)
+        return;
+    if (!m_app.settings().readFlag(Keys::DeleteWithoutAsking)
+        && !Dialogs::confirm(this, QStringLiteral("是否删除选中的记录?"))) {
+        return;
+    }
+    EntryStore(m_book).remove(number);
+    m_list->fill();
+}
+
+void MainWindow::refresh()
+{
+    if (m_book.checkAccess(this))
+        m_list->fill();
+}
+
+void MainWindow::showFilterPanel()
+{
+    if (!m_book.checkAccess(this))
+        return;
+    m_filter->show();
+    m_filter->raise();
+}
+
+void MainWindow::onMonthRequested(const QString &monthKey)
+{
+    m_filter->hide();
+    m_list->fillMonth(monthKey);
+}
+
+void MainWindow::onDateRangeRequested(const QDate &start, const QDate &end)
+{
+    if (end < start) {
+        Dialogs::notice(this, QStringLiteral("结束日期不能早于开始日期,请重新选择日期范围"));
+        m_filter->endPicker()->setFocus();
+        return;
+    }
+    m_filter->hide();
+    m_list->fillDateRange(start, end);
+}
+
+void MainWindow::switchAppearance()
+{
+    m_overview->setVisible(!m_overview->isVisible());
+    m_navigation->setVisible(!m_overview->isVisible());
+    m_app.settings().writeFlag(Keys::ShowOverview, m_overview->isVisible());
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        onMinimised();
+}
+
+void MainWindow::onMinimised()
+{
+    if (!isMinimized() || !m_app.settings().readFlag(Keys::HideToTray))
+        return;
+    // Without a tray the window stays minimised in the task bar, where it can be brought back.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    if (!m_tray) {
+        m_tray = new QSystemTrayIcon(windowIcon(), this);
+        m_tray->setToolTip(m_app.title);
+        connect(m_tray, &QSystemTrayIcon::activated, this, &MainWindow::onTrayEvent);
+    }
+    m_tray->show();
+    QTimer::singleShot(0, this, &QWidget::hide);
+}
+
+void MainWindow::onTrayEvent()
+{
+    const int state = int(m_app.settings().readNumber(Keys::WindowState.name,
+                                                      QString::number(WindowState::numberOf(this))));
+    WindowState::apply(this, state == 2 ? 0 : state);
+    show();
+    activateWindow();
+}
+
+void MainWindow::exitProgram()
+{
+    close();
+}
+
+// --- exit ----------------------------------------------------------------------------------
 
 void MainWindow::shutDown()
 {

@@ -1,51 +1,79 @@
 #pragma once
 
-#include <QWidget>
+#include <QMainWindow>
 
 class BookDatabase;
 class ExitSignals;
+class FilterPanel;
 class NavigationPanel;
+class OverviewPanel;
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
-class QRadioButton;
-class QTableView;
+class QSystemTrayIcon;
 class QToolButton;
+class RecordList;
+class ViewChoicePanel;
 struct LedgerApp;
 
-// The program's main window: banner with the date line, the left column, the record list, the
-// view choice and the two command buttons. Its start() is everything that happens when the
-// program starts; closing it runs the exit sequence.
-class MainWindow : public QWidget
+// The program's main window: banner with the date line, the left column (navigation or
+// overview), the record list with its views and filter panel, the command buttons and the two
+// pop-up menus. Its start() is everything that happens when the program starts; closing it, by
+// whatever means, runs the exit sequence.
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     static constexpr int DesignWidth = 890;
-    static constexpr int DesignHeight = 591;
+    static constexpr int DesignHeight = 556;
 
     MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Prepares the directories and the book, opens it, sets the caption and the date line and
-    // schedules the start-up task.
+    // Prepares the directories and the book, opens it, sets the caption and the date line,
+    // schedules the start-up task and fills the list.
     void start();
     // Report images, the navigation highlight, the remembered appearance and window state.
     void runStartupTask();
+
+    void addEntry();
+    void modifyEntry();
+    void deleteEntry();
+    void refresh();
+    void showFilterPanel();
+    void switchAppearance();
+    void onTrayEvent();
 
     // Runs the exit sequence once; later calls do nothing.
     void shutDown();
     bool isShutDown() const { return m_shutDown; }
 
+    RecordList *recordList() const { return m_list; }
+    OverviewPanel *overviewPanel() const { return m_overview; }
+    FilterPanel *filterPanel() const { return m_filter; }
+    ViewChoicePanel *viewChoice() const { return m_views; }
+    NavigationPanel *navigationPanel() const { return m_navigation; }
     QLabel *dateLine() const { return m_dateLine; }
+    QMenu *systemMenu() const { return m_systemMenu; }
+    QMenu *listMenu() const { return m_listMenu; }
+    QPushButton *deleteButton() const { return m_deleteButton; }
+    QPushButton *addButton() const { return m_addButton; }
+    QToolButton *appearanceButton() const { return m_appearanceButton; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createBanner();
     void createLeftColumn();
     void createRecordArea();
     void createCommandButtons();
+    void createMenus();
     void attachAnchors();
+    QAction *addMenuItem(QMenu *menu, const QString &text, void (MainWindow::*slot)());
+    void addPendingItem(QMenu *menu, const QString &text);
 
     void chooseLocations();
     void prepareBookFile();
@@ -53,12 +81,17 @@ private:
     void updateCaption();
     void restoreAppearance();
     void restoreWindowState();
+    void onMinimised();
+    void onDateRangeRequested(const QDate &start, const QDate &end);
+    void onMonthRequested(const QString &monthKey);
+    void exitProgram();
     void closeFromSignal();
 
     LedgerApp &m_app;
     BookDatabase &m_book;
     bool m_shutDown = false;
 
+    QWidget *m_client = nullptr; // the client area that holds every control
     QLabel *m_bannerLeft = nullptr;
     QLabel *m_bannerRight = nullptr;
     QLabel *m_dateLine = nullptr;
@@ -66,13 +99,14 @@ private:
     QToolButton *m_appearanceButton = nullptr;
     QToolButton *m_systemMenuButton = nullptr;
     NavigationPanel *m_navigation = nullptr;
-    QWidget *m_overview = nullptr;
-    QTableView *m_list = nullptr;
-    QWidget *m_viewPanel = nullptr;
-    QRadioButton *m_viewLast100 = nullptr;
-    QRadioButton *m_viewThisMonth = nullptr;
-    QRadioButton *m_viewAll = nullptr;
+    OverviewPanel *m_overview = nullptr;
+    RecordList *m_list = nullptr;
+    FilterPanel *m_filter = nullptr;
+    ViewChoicePanel *m_views = nullptr;
     QPushButton *m_deleteButton = nullptr;
     QPushButton *m_addButton = nullptr;
+    QMenu *m_systemMenu = nullptr;
+    QMenu *m_listMenu = nullptr;
+    QSystemTrayIcon *m_tray = nullptr;
     ExitSignals *m_exitSignals = nullptr;
 };

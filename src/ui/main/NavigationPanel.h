@@ -9,7 +9,13 @@ class NavigationPanel : public QWidget
 {
     Q_OBJECT
 public:
+    enum Button { Add, Statistics, Mobile, Exit };
+
     explicit NavigationPanel(QWidget *parent = nullptr);
+
+    QToolButton *button(Button which) const { return m_buttons[which]; }
+    // A button whose window does not exist yet: shown, but not offered.
+    void setPending(Button which, const QString &tip);
 
     // Shows the first button with its highlighted picture.
     void highlightFirst();
@@ -21,7 +27,7 @@ signals:
     void exitClicked();
 
 private:
-    QToolButton *addButton(const QString &picture, const QString &caption, int top);
+    QToolButton *addButton(const QString &picture, const QString &caption, int position);
 
-    QToolButton *m_first = nullptr;
+    QToolButton *m_buttons[4] = {};
 };

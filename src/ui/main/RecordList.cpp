@@ -1,0 +1,167 @@
+#include "RecordList.h"
+
+#include "app/DateTexts.h"
+#include "app/LedgerApp.h"
+#include "store/BookDatabase.h"
+#include "ui/main/OverviewPanel.h"
+#include "ui/main/ViewChoicePanel.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// The last 100 entries by date, with every entry that shares the 100th date.
+const QString Last100Condition = QStringLiteral(
+    "我的日期 >= coalesce((select 我的日期 from home_sz order by 我的日期 desc limit 1 offset 99), '')");
+
+QString storedDay(const QDate &day, const char *time)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time);
+}
+
+} // namespace
+
+RecordList::RecordList(LedgerApp &app, BookDatabase &book, QWidget *parent)
+    : QTableView(parent)
+    , m_app(app)
+    , m_book(book)
+    , m_model(new RecordListModel(this))
+{
+    setObjectName(QStringLiteral("recordList"));
+    setModel(m_model);
+    setUpColumns();
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &RecordList::onSelectionChanged);
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        emit entryActivated(m_model->entryNumberAt(index.row()));
+    });
+}
+
+void RecordList::setUpColumns()
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setIconSize(QSize(16, 16));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(20);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int widths[] = {60, 100, 120, 120, 100, 185};
+    for (int column = 0; column < 6; ++column)
+        setColumnWidth(column, widths[column]);
+    horizontalHeader()->setStretchLastSection(false);
+    setColumnHidden(RecordListModel::EntryNumber, true);
+}
+
+void RecordList::setCompanions(ViewChoicePanel *views, QPushButton *addButton, QPushButton *deleteButton,
+                               OverviewPanel *overview)
+{
+    m_views = views;
+    m_addButton = addButton;
+    m_deleteButton = deleteButton;
+    m_overview = overview;
+    connect(m_views, &ViewChoicePanel::viewChosen, this, &RecordList::onViewChosen);
+}
+
+RecordListModel::Selection RecordList::standingSelection(int view) const
+{
+    switch (view) {
+    case ViewChoicePanel::ThisMonth:
+        // The month key is always written as yyyy/MM, so equality finds what a pattern would.
+        return {QStringLiteral("我的月 = ?1"), {dateKeysOf().month}};
+    case ViewChoicePanel::All:
+        return {};
+    default:
+        return {Last100Condition, {}};
+    }
+}
+
+void RecordList::fill()
+{
+    if (!m_book.checkAccess(window()))
+        return;
+
+    const int stored = int(m_app.settings().readNumber(Keys::ListView));
+    if (stored >= ViewChoicePanel::Last100 && stored <= ViewChoicePanel::All)
+        m_views->check(ViewChoicePanel::View(stored));
+    m_views->setEnabled(true);
+    m_addButton->setEnabled(true);
+
+    const int view = m_views->checkedView();
+    showRows(standingSelection(view), RecordListModel::Colouring::Standing);
+    if (m_model->entryCount() == 0)
+        setEnabled(false);
+
+    if (view != ViewChoicePanel::Last100 && m_model->entryCount() == 0) {
+        // An empty month or book falls back to the last-100 view.
+        m_views->check(ViewChoicePanel::Last100);
+        onViewChosen(ViewChoicePanel::Last100);
+        return;
+    }
+    if (m_overview)
+        m_overview->refresh();
+}
+
+void RecordList::onViewChosen(int view)
+{
+    m_app.settings().write(Keys::ListView, QString::number(view));
+    fill();
+}
+
+void RecordList::fillMonth(const QString &monthKey)
+{
+    showRows({QStringLiteral("我的月 = ?1"), {monthKey}}, RecordListModel::Colouring::Filtered);
+}
+
+bool RecordList::fillDateRange(const QDate &start, const QDate &end)
+{
+    if (end < start)
+        return false;
+    // 我的时间 holds the day at midnight; both whole days belong to the range.
+    showRows({QStringLiteral("我的时间 between ?1 and ?2"),
+              {storedDay(start, "00:00:00"), storedDay(end, "23:59:59")}},
+             RecordListModel::Colouring::Filtered);
+    return true;
+}
+
+void RecordList::showRows(const RecordListModel::Selection &selection, RecordListModel::Colouring colouring)
+{
+    m_book.ensureOpen();
+    const QString thisMonth = colouring == RecordListModel::Colouring::Standing ? dateKeysOf().month : QString();
+    m_model->load(m_book.connection(), selection, colouring, thisMonth);
+    if (m_model->entryCount() > 0) {
+        setEnabled(true);
+        scrollToBottom();
+    }
+    onSelectionChanged();
+}
+
+qint64 RecordList::entryNumberOfSelectedRow() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? 0 : m_model->entryNumberAt(rows.first().row());
+}
+
+void RecordList::onSelectionChanged()
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (!rows.isEmpty())
+        m_currentEntry = m_model->entryNumberAt(rows.first().row());
+    if (m_deleteButton)
+        m_deleteButton->setEnabled(entryNumberOfSelectedRow() > 0);
+    emit currentEntryChanged(m_currentEntry);
+}
+
+void RecordList::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    if (index.isValid())
+        selectRow(index.row());
+    emit contextMenuRequested(event->globalPos());
+}

@@ -1,0 +1,41 @@
+#include "ViewChoicePanel.h"
+
+#include <QRadioButton>
+
+ViewChoicePanel::ViewChoicePanel(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("viewPanel"));
+    addButton(QStringLiteral("显示最近100条记录"), Last100, 0, 150);
+    addButton(QStringLiteral("显示本月记录"), ThisMonth, 155, 115);
+    addButton(QStringLiteral("所有记录"), All, 275, 95);
+    m_buttons[Last100]->setChecked(true);
+}
+
+QRadioButton *ViewChoicePanel::addButton(const QString &caption, View view, int left, int width)
+{
+    auto *button = new QRadioButton(caption, this);
+    button->setGeometry(left, 4, width, 20);
+    m_buttons[view] = button;
+    connect(button, &QRadioButton::clicked, this, [this, view] { emit viewChosen(view); });
+    return button;
+}
+
+ViewChoicePanel::View ViewChoicePanel::checkedView() const
+{
+    for (int view : {Last100, ThisMonth, All}) {
+        if (m_buttons[view]->isChecked())
+            return View(view);
+    }
+    return Last100;
+}
+
+void ViewChoicePanel::check(View view)
+{
+    m_buttons[view]->setChecked(true);
+}
+
+QRadioButton *ViewChoicePanel::button(View view) const
+{
+    return m_buttons[view];
+}
