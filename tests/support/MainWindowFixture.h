@@ -1,0 +1,54 @@
+#pragma once
+
+#include "FixedClock.h"
+#include "ScriptedDialogs.h"
+#include "TempHome.h"
+#include "TestBook.h"
+
+#include "app/LedgerApp.h"
+#include "store/BookDatabase.h"
+#include "ui/main/MainWindow.h"
+
+#include <memory>
+
+// A started main window on a book prepared by the test, in a temporary home with a fixed clock
+// and scripted dialogs.
+class MainWindowFixture
+{
+public:
+    explicit MainWindowFixture(const QDateTime &now)
+        : clock(now)
+    {
+    }
+
+    // The book the window will open; entries added here are there when it starts.
+    TestBook &book()
+    {
+        if (!m_book)
+            m_book = std::make_unique<TestBook>(home.dataDir());
+        return *m_book;
+    }
+
+    Settings settings() const { return Settings(home.settingsFile(), LedgerApp::Title); }
+
+    MainWindow &start()
+    {
+        book();
+        m_book.reset(); // the window opens the book itself
+        window = std::make_unique<MainWindow>(app, database);
+        window->start();
+        window->show();
+        window->runStartupTask();
+        return *window;
+    }
+
+    TempHome home;
+    FixedClock clock;
+    ScriptedDialogs dialogs;
+    LedgerApp app;
+    BookDatabase database{app};
+    std::unique_ptr<MainWindow> window;
+
+private:
+    std::unique_ptr<TestBook> m_book;
+};

@@ -1,0 +1,287 @@
+#include "MainWindowFixture.h"
+
+#include "ui/main/FilterPanel.h"
+#include "ui/main/RecordList.h"
+#include "ui/main/ViewChoicePanel.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+const QDateTime May10 = QDateTime(QDate(2012, 5, 10), QTime(9, 30, 0));
+
+QDateTime at(int month, int day, int hour = 12)
+{
+    return QDateTime(QDate(2012, month, day), QTime(hour, 0, 0));
+}
+
+QString cell(const RecordList *list, int row, int column, int role = Qt::DisplayRole)
+{
+    return list->model()->index(row, column).data(role).toString();
+}
+
+QVariant cellData(const RecordList *list, int row, int column, int role)
+{
+    return list->model()->index(row, column).data(role);
+}
+
+QString days(const RecordList *list)
+{
+    QStringList result;
+    const RecordListModel *model = list->recordModel();
+    for (int row = 0; row < model->entryCount(); ++row)
+        result.append(cell(list, row, RecordListModel::Day));
+    return result.join(u',');
+}
+
+} // namespace
+
+class TestRecordList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lastHundredIncludesTiesAtTheHundredth();
+    void rowsCellsAndTotals();
+    void coloursByView();
+    void thisMonthMarkerOnlyInStandingViews();
+    void emptyViewFallsBackToLastHundred();
+    void viewButtonsWriteTheSetting();
+    void monthViewLeavesStandingStateAlone();
+    void dateRange();
+    void selectionEnablesDelete();
+    void engineErrorKeepsTheWindowUsable();
+};
+
+void TestRecordList::lastHundredIncludesTiesAtTheHundredth()
+{
+    MainWindowFixture fixture(May10);
+    // 97 entries on their own moments, then six sharing the moment that comes 98th to 103rd
+    // from the latest, then ten older ones.
+    for (int i = 0; i < 10; ++i)
+        fixture.book().add(EntryKind::Expense, 1, at(1, 1 + i));
+    for (int i = 0; i < 6; ++i)
+        fixture.book().add(EntryKind::Expense, 2, at(1, 20));
+    for (int i = 0; i < 97; ++i)
+        fixture.book().add(EntryKind::Expense, 3, QDateTime(QDate(2012, 2, 1), QTime(0, 0)).addSecs(3600 * (i + 1)));
+    MainWindow &window = fixture.start();
+    const RecordList *list = window.recordList();
+    QCOMPARE(list->recordModel()->entryCount(), 103);
+    QCOMPARE(list->model()->rowCount(), 105);
+    QCOMPARE(cell(list, 0, RecordListModel::Day), QStringLiteral("2012/01/20"));
+    QCOMPARE(cell(list, 5, RecordListModel::Day), QStringLiteral("2012/01/20"));
+    QCOMPARE(cell(list, 6, RecordListModel::Day), QStringLiteral("2012/02/01"));
+    QCOMPARE(cell(list, 104, RecordListModel::Expense), QStringLiteral("总支出:303"));
+}
+
+void TestRecordList::rowsCellsAndTotals()
+{
+    MainWindowFixture fixture(May10);
+    fixture.book().add(EntryKind::Expense, 10, at(5, 2), QStringLiteral("<b>礼物< b>"), QStringLiteral("妈妈"));
+    fixture.book().add(EntryKind::Income, 3500, at(5, 5), QString(), QStringLiteral("爸爸"));
+    fixture.book().add(EntryKind::Expense, 0.5, at(4, 30), QStringLiteral("打折50%"), QStringLiteral("自己"));
+    MainWindow &window = fixture.start();
+    const RecordList *list = window.recordList();
+    QCOMPARE(list->model()->rowCount(), 5);
+    QCOMPARE(days(list), QStringLiteral("2012/04/30,2012/05/02,2012/05/05"));
+
+    const QStringList first = {QStringLiteral("1"), QStringLiteral("2012/04/30"), QStringLiteral("0.5"), QString(),
+                               QStringLiteral("自己"), QStringLiteral("打折50%"), QStringLiteral("3")};
+    for (int column = 0; column < RecordListModel::ColumnCount; ++column)
+        QCOMPARE(cell(list, 0, column), first.at(column));
+    QCOMPARE(cell(list, 1, RecordListModel::Note), QStringLiteral("<b>礼物< b>")); // shown as typed
+    QCOMPARE(cell(list, 2, RecordListModel::Note), QStringLiteral("无"));
+    QCOMPARE(cell(list, 2, RecordListModel::Expense), QString());
+    QCOMPARE(cell(list, 2, RecordListModel::Income), QStringLiteral("3500"));
+
+    // An empty row, then the totals.
+    for (int column = 0; column < RecordListModel::ColumnCount; ++column)
+        QCOMPARE(cell(list, 3, column), QString());
+    QCOMPARE(cell(list, 4, RecordListModel::Day), QStringLiteral("统计信息"));
+    QCOMPARE(cell(list, 4, RecordListModel::Expense), QStringLiteral("总支出:10.5"));
+    QCOMPARE(cell(list, 4, RecordListModel::Income), QStringLiteral("总收入:3500"));
+    QVERIFY(!cellData(list, 4, RecordListModel::RowNumber, Qt::DecorationRole).isNull());
+    QCOMPARE(list->recordModel()->entryNumberAt(4), 0);
+    QVERIFY(list->isColumnHidden(RecordListModel::EntryNumber));
+    QVERIFY(list->isEnabled());
+}
+
+void TestRecordList::coloursByView()
+{
+    MainWindowFixture fixture(May10);
+    fixture.book().add(EntryKind::Expense, 10, at(5, 2), QStringLiteral("早饭"));
+    fixture.book().add(EntryKind::Income, 20, at(5, 3), QStringLiteral("工资"));
+    fixture.book().add(EntryKind::Income, 0, at(5, 4), QStringLiteral("零"));
+    MainWindow &window = fixture.start();
+    const RecordList *list = window.recordList();
+    const QColor red = RecordListModel::IncomeRed;
+    const QColor blue = RecordListModel::ExpenseBlue;
+    const QColor black(Qt::black);
+    auto colour = [list](int row, int column) { return cellData(list, row, column, Qt::ForegroundRole); };
+
+    // Standing views colour only the income cell: black for an expense, red otherwise.
+    QCOMPARE(colour(0, RecordListModel::Income).value<QColor>(), black);
+    QCOMPARE(colour(1, RecordListModel::Income).value<QColor>(), red);
+    QCOMPARE(colour(2, RecordListModel::Income).value<QColor>(), red); // both amounts zero
+    QVERIFY(colour(0, RecordListModel::Expense).isNull());
+    QVERIFY(colour(1, RecordListModel::Note).isNull());
+    // Alternating rows, except where a cell has its own colour.
+    QVERIFY(cellData(list, 0, RecordListModel::Day, Qt::BackgroundRole).isNull());
+    QCOMPARE(cellData(list, 1, RecordListModel::Day, Qt::BackgroundRole).value<QColor>(), QColor(252, 252, 254));
+    QVERIFY(cellData(list, 1, RecordListModel::Income, Qt::BackgroundRole).isNull());
+
+    window.recordList()->fillMonth(QStringLiteral("2012/05"));
+    QCOMPARE(colour(0, RecordListModel::Expense).value<QColor>(), blue);
+    QCOMPARE(colour(0, RecordListModel::Income).value<QColor>(), black);
+    QCOMPARE(colour(0, RecordListModel::Note).value<QColor>(), black);
+    QCOMPARE(colour(1, RecordListModel::Income).value<QColor>(), red);
+    QCOMPARE(colour(1, RecordListModel::Note).value<QColor>(), red);
+    QVERIFY(colour(1, RecordListModel::Expense).isNull());
+}
+
+void TestRecordList::thisMonthMarkerOnlyInStandingViews()
+{
+    MainWindowFixture fixture(May10);
+    fixture.book().add(EntryKind::Expense, 1, at(4, 30));
+    fixture.book().add(EntryKind::Expense, 1, at(5, 1));
+    MainWindow &window = fixture.start();
+    const RecordList *list = window.recordList();
+    auto icon = [list](int row) { return cellData(list, row, RecordListModel::RowNumber, Qt::DecorationRole).value<QIcon>().cacheKey(); };
+    const qint64 neutral = icon(0);
+    const qint64 thisMonth = icon(1);
+    QVERIFY(neutral != thisMonth);
+
+    window.recordList()->fillMonth(QStringLiteral("2012/05"));
+    QCOMPARE(icon(0), neutral);
+    window.recordList()->fillDateRange(QDate(2012, 4, 1), QDate(2012, 5, 31));
+    QCOMPARE(icon(1), neutral);
+}
+
+void TestRecordList::emptyViewFallsBackToLastHundred()
+{
+    MainWindowFixture fixture(May10);
+    fixture.settings().write(QStringLiteral("显示记录"), QStringLiteral("2"));
+    MainWindow &window = fixture.start();
+    QVERIFY(window.viewChoice()->button(ViewChoicePanel::Last100)->isChecked());
+    QCOMPARE(fixture.settings().read(QStringLiteral("显示记录")), QStringLiteral("0"));
+    QCOMPARE(window.recordList()->model()->rowCount(), 0);
+    QVERIFY(!window.recordList()->isEnabled());
+    QVERIFY(fixture.dialogs.shown().isEmpty());
+}
+
+void TestRecordList::viewButtonsWriteTheSetting()
+{
+    MainWindowFixture fixture(May10);
+    fixture.book().add(EntryKind::Expense, 1, at(4, 30));
+    fixture.book().add(EntryKind::Expense, 2, at(5, 1));
+    MainWindow &window = fixture.start();
+    ViewChoicePanel *views = window.viewChoice();
+
+    views->button(ViewChoicePanel::ThisMonth)->click();
+    QCOMPARE(fixture.settings().read(QStringLiteral("显示记录")), QStringLiteral("1"));
+    QCOMPARE(days(window.recordList()), QStringLiteral("2012/05/01"));
+    views->button(ViewChoicePanel::All)->click();
+    QCOMPARE(fixture.settings().read(QStringLiteral("显示记录")), QStringLiteral("2"));
+    QCOMPARE(days(window.recordList()), QStringLiteral("2012/04/30,2012/05/01"));
+
+    // A value other than 0, 1 and 2 leaves the checked button in force.
+    fixture.settings().write(QStringLiteral("显示记录"), QStringLiteral("7"));
+    window.recordList()->fill();
+    QVERIFY(views->button(ViewChoicePanel::All)->isChecked());
+    QCOMPARE(window.recordList()->recordModel()->entryCount(), 2);
+}
+
+void TestRecordList::monthViewLeavesStandingStateAlone()
+{
+    MainWindowFixture fixture(May10);
+    fixture.book().add(EntryKind::Expense, 1, at(3, 3));
+    fixture.book().add(EntryKind::Expense, 1, at(5, 1));
+    MainWindow &window = fixture.start();
+    FilterPanel *filter = window.filterPanel();
+    QCOMPARE(filter->monthBox()->count(), 2);
+    QCOMPARE(filter->monthBox()->currentText(), QStringLiteral("2012/05"));
+    filter->onSpin(1);
+    QCOMPARE(filter->monthBox()->currentText(), QStringLiteral("2012/03"));
+    filter->onSpin(1); // already at the oldest
+    QCOMPARE(filter->monthBox()->currentText(), QStringLiteral("2012/03"));
+
+    window.showFilterPanel();
+    QVERIFY(filter->isVisible());
+    filter->monthButton()->click();
+    QVERIFY(!filter->isVisible());
+    QCOMPARE(days(window.recordList()), QStringLiteral("2012/03/03"));
+    QVERIFY(window.viewChoice()->button(ViewChoicePanel::Last100)->isChecked());
+    QCOMPARE(fixture.settings().read(QStringLiteral("显示记录")), QString());
+
+    // An empty month leaves the list as it was and does not fall back.
+    window.recordList()->fillMonth(QStringLiteral("2011/01"));
+    QCOMPARE(window.recordList()->model()->rowCount(), 0);
+    QVERIFY(window.recordList()->isEnabled());
+}
+
+void TestRecordList::dateRange()
+{
+    MainWindowFixture fixture(May10);
+    fixture.book().add(EntryKind::Expense, 1, at(5, 1, 0));
+    fixture.book().add(EntryKind::Expense, 2, at(5, 2, 23));
+    fixture.book().add(EntryKind::Expense, 4, QDateTime(QDate(2012, 5, 3), QTime(0, 0, 0)));
+    MainWindow &window = fixture.start();
+    FilterPanel *filter = window.filterPanel();
+    QCOMPARE(filter->startPicker()->date(), QDate(2012, 5, 1));
+    QCOMPARE(filter->endPicker()->date(), QDate(2012, 5, 10));
+
+    window.showFilterPanel();
+    filter->setRange(QDate(2012, 5, 2), QDate(2012, 5, 1));
+    filter->rangeButton()->click();
+    QCOMPARE(fixture.dialogs.shown().size(), 1);
+    QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示"));
+    QCOMPARE(fixture.dialogs.last().icon, Dialogs::Icon::Information);
+    QVERIFY(filter->isVisible());
+    QCOMPARE(window.recordList()->recordModel()->entryCount(), 3);
+
+    // One day, late in the evening included.
+    filter->setRange(QDate(2012, 5, 2), QDate(2012, 5, 2));
+    filter->rangeButton()->click();
+    QVERIFY(!filter->isVisible());
+    QCOMPARE(days(window.recordList()), QStringLiteral("2012/05/02"));
+    QCOMPARE(cell(window.recordList(), 2, RecordListModel::Expense), QStringLiteral("总支出:2"));
+
+    window.recordList()->fillDateRange(QDate(2012, 5, 2), QDate(2012, 5, 3));
+    QCOMPARE(days(window.recordList()), QStringLiteral("2012/05/02,2012/05/03"));
+}
+
+void TestRecordList::selectionEnablesDelete()
+{
+    MainWindowFixture fixture(May10);
+    const qint64 number = fixture.book().add(EntryKind::Expense, 1, at(5, 1));
+    MainWindow &window = fixture.start();
+    RecordList *list = window.recordList();
+    QVERIFY(!window.deleteButton()->isEnabled());
+    list->selectRow(0);
+    QVERIFY(window.deleteButton()->isEnabled());
+    QCOMPARE(list->currentEntryNumber(), number);
+    list->selectRow(2); // the totals row
+    QVERIFY(!window.deleteButton()->isEnabled());
+    list->selectRow(1); // the empty row
+    QVERIFY(!window.deleteButton()->isEnabled());
+}
+
+void TestRecordList::engineErrorKeepsTheWindowUsable()
+{
+    MainWindowFixture fixture(May10);
+    fixture.book().add(EntryKind::Expense, 1, at(5, 1));
+    fixture.book().book().connection().execute(QStringLiteral("alter table home_sz rename to home_sz_old"));
+    MainWindow &window = fixture.start();
+    QVERIFY(!fixture.dialogs.shown().isEmpty());
+    QCOMPARE(fixture.dialogs.last().icon, Dialogs::Icon::None);
+    QVERIFY(fixture.dialogs.last().text.contains(QStringLiteral("home_sz")));
+    QCOMPARE(window.recordList()->model()->rowCount(), 0);
+    QVERIFY(window.addButton()->isEnabled());
+    QVERIFY(window.isVisible());
+}
+
+QTEST_MAIN(TestRecordList)
+#include "TestRecordList.moc"
