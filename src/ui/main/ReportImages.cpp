@@ -3,7 +3,7 @@
 #include "ui/common/Pictures.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 
 namespace ReportImages {
 
@@ -14,13 +14,11 @@ bool writeTo(const QString &directory)
     bool allWritten = true;
     for (int i = 1; i <= 9; ++i) {
         const QString name = QStringLiteral("pic%1.gif").arg(i);
-        QSaveFile file(QDir(directory).filePath(name));
-        if (!file.open(QIODevice::WriteOnly)) {
-            allWritten = false;
-            continue;
-        }
-        file.write(Pictures::bytes(name));
-        allWritten = file.commit() && allWritten;
+        // Written again at every start and removed at exit, so they need no flush to disk.
+        QFile file(QDir(directory).filePath(name));
+        const QByteArray bytes = Pictures::bytes(name);
+        allWritten = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+            && allWritten;
     }
     return allWritten;
 }
