@@ -1,11 +1,53 @@
 #include "ExitBackup.h"
 
+#include "app/Clock.h"
+#include "app/DateTexts.h"
+#include "app/FileNames.h"
 #include "app/LedgerApp.h"
 #include "store/BookDatabase.h"
 #include "ui/common/WindowState.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QWidget>
+
+namespace {
+
+constexpr qint64 SecondsPerDay = 24 * 60 * 60;
+constexpr int KeepDays = 7;
+
+// Ages are counted on the calendar and the clock face, as the names are written, so a change
+// to or from summer time does not move a copy's last day.
+qint64 wallClockSeconds(const QDateTime &moment)
+{
+    return QDateTime(moment.date(), moment.time(), Qt::UTC).toSecsSinceEpoch();
+}
+
+QString dateText(const QDateTime &moment)
+{
+    return dateTimeText(QDateTime(moment.date(), QTime(0, 0)));
+}
+
+bool copyComplete(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    constexpr qint64 ChunkSize = 1 << 20;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(ChunkSize);
+        // An uncommitted save file is discarded, so nothing half-written stays behind.
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+    }
+    return out.commit();
+}
+
+} // namespace
 
 ExitBackup::ExitBackup(LedgerApp &app, BookDatabase &book)
     : m_app(app)
@@ -20,4 +62,50 @@ void ExitBackup::run(QWidget *mainWindow)
         QDir(m_app.htmlDir).removeRecursively();
     m_app.settings().write(Keys::WindowState, QString::number(WindowState::numberOf(mainWindow)));
     mainWindow->hide();
+
+    const Settings settings = m_app.settings();
+    const bool backup = settings.readFlag(Keys::BackupAtExit);
+    const bool prune = settings.readFlag(Keys::PruneOldBackups);
+    // Pruning comes first, so this exit's own copy is never pruned by it.
+    if (prune)
+        pruneOldBackups(m_app.backupDir());
+    if (backup)
+        makeBackupCopy(m_app.backupDir());
+}
+
+void ExitBackup::pruneOldBackups(const QString &backupDir)
+{
+    const qint64 now = wallClockSeconds(Clock::current());
+    const QStringList paths =
+        listFilesByExtension(backupDir, QStringLiteral("*.mdb")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString &path : paths) {
+        const QString baseName = baseNameOf(fileNameOfPath(path));
+        if (baseName.isEmpty())
+            continue;
+        const QDateTime moment = parseMoment(baseName);
+        if (moment == earliestMoment())
+            continue;
+        const qint64 wholeDays = (now - wallClockSeconds(moment)) / SecondsPerDay;
+        if (wholeDays > KeepDays)
+            QFile::remove(path);
+    }
+}
+
+bool ExitBackup::makeBackupCopy(const QString &backupDir)
+{
+    const QDateTime now = Clock::current();
+    const QString fileName = dateTimeText(now) + QStringLiteral(".mdb");
+    QDir().mkpath(backupDir);
+
+    const Settings settings = m_app.settings();
+    if (settings.readFlag(Keys::BackupOncePerDay) && settings.read(Keys::LastBackupDate) == dateText(now))
+        return false;
+
+    QString target = backupDir;
+    if (!target.endsWith(u'/'))
+        target += u'/';
+    if (!copyComplete(m_app.bookPath, target + fileName))
+        return false;
+    settings.write(Keys::LastBackupDate, dateText(now));
+    return true;
 }

@@ -1,17 +1,29 @@
 #pragma once
 
+#include <QString>
+
 class BookDatabase;
 class QWidget;
 struct LedgerApp;
 
 // What happens when the main window goes away, whatever closed it: the book is closed, the
-// generated report pages are removed, the window state is remembered and the window hidden.
+// generated report pages are removed, the window state is remembered and the window hidden;
+// then old backup copies are pruned and the closed book is copied into the backup directory.
+// Nothing here speaks to the user: the program is closing.
 class ExitBackup
 {
 public:
     ExitBackup(LedgerApp &app, BookDatabase &book);
 
     void run(QWidget *mainWindow);
+
+    // Deletes the program's copies whose names tell a moment at least eight whole days ago.
+    // Files whose names are no date are someone else's and stay.
+    void pruneOldBackups(const QString &backupDir);
+
+    // Copies the current book file into the directory, named by the current moment. The copy
+    // appears complete or not at all; only a copy that arrived counts as the day's backup.
+    bool makeBackupCopy(const QString &backupDir);
 
 private:
     LedgerApp &m_app;

@@ -1,0 +1,223 @@
+#include "BookListWindow.h"
+
+#include "app/Dialogs.h"
+#include "app/FileNames.h"
+#include "app/LedgerApp.h"
+#include "store/BookDatabase.h"
+#include "ui/books/BookFiles.h"
+#include "ui/books/BookPassword.h"
+#include "ui/books/NewBookWindow.h"
+#include "ui/common/Pictures.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+constexpr int Margin = 8;
+constexpr int PictureWidth = 124;
+constexpr int ListLeft = Margin + PictureWidth + Margin;
+constexpr int ListHeight = 204;
+constexpr int ButtonTop = Margin + ListHeight + 10;
+constexpr int ButtonWidth = 80;
+constexpr int ButtonHeight = 28;
+
+QPushButton *flatButton(const QString &text, QWidget *parent, int left)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setGeometry(left, ButtonTop, ButtonWidth, ButtonHeight);
+    return button;
+}
+} // namespace
+
+BookListWindow::BookListWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
+    : QDialog(parent)
+    , m_app(app)
+    , m_book(book)
+{
+    setObjectName(QStringLiteral("bookListWindow"));
+    setWindowTitle(QStringLiteral("请选择账本"));
+    setFixedSize(DesignWidth, DesignHeight);
+    createPicture();
+    createList();
+    createButtons();
+    fill();
+}
+
+void BookListWindow::createPicture()
+{
+    m_picture = new QLabel(this);
+    m_picture->setFrameShape(QFrame::StyledPanel);
+    m_picture->setFrameShadow(QFrame::Sunken);
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_picture->setPixmap(Pictures::pixmap(QStringLiteral("side-books.png")));
+    m_picture->setGeometry(Margin, Margin, PictureWidth, ListHeight);
+}
+
+void BookListWindow::createList()
+{
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("bookList"));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setHeaderLabels({QStringLiteral("账本名称"), QStringLiteral("数据库名称"), QStringLiteral("状态"),
+                             QStringLiteral("FilePath")});
+    m_list->setColumnWidth(NameColumn, 200);
+    m_list->setColumnWidth(FileNameColumn, 120);
+    m_list->setColumnWidth(StatusColumn, 80);
+    m_list->setColumnHidden(PathColumn, true);
+    m_list->header()->setStretchLastSection(false);
+    m_list->setGeometry(ListLeft, Margin, DesignWidth - ListLeft - Margin, ListHeight);
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &BookListWindow::onSelectionChanged);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &BookListWindow::onEdit);
+}
+
+void BookListWindow::createButtons()
+{
+    m_newButton = flatButton(QStringLiteral("新建(&N)"), this, ListLeft);
+    m_editButton = flatButton(QStringLiteral("编辑(&M)"), this, ListLeft + ButtonWidth);
+    m_deleteButton = flatButton(QStringLiteral("删除(&D)"), this, ListLeft + 2 * ButtonWidth);
+    m_cancelButton = flatButton(QStringLiteral("取消(&E)"), this, DesignWidth - Margin - ButtonWidth);
+    m_openButton = flatButton(QStringLiteral("确定(&Y)"), this, DesignWidth - Margin - 2 * ButtonWidth - 4);
+    m_newButton->setIcon(Pictures::icon(QStringLiteral("book.png")));
+    connect(m_newButton, &QAbstractButton::clicked, this, &BookListWindow::onNew);
+    connect(m_editButton, &QAbstractButton::clicked, this, &BookListWindow::onEdit);
+    connect(m_deleteButton, &QAbstractButton::clicked, this, &BookListWindow::onDelete);
+    connect(m_openButton, &QAbstractButton::clicked, this, &BookListWindow::onOpen);
+    connect(m_cancelButton, &QAbstractButton::clicked, this, &QDialog::reject);
+}
+
+void BookListWindow::fill()
+{
+    setWindowTitle(QStringLiteral("请选择帐本"));
+    const QStringList paths =
+        listFilesByExtension(m_app.bookDir(), QStringLiteral("*.mdb")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    m_list->clear();
+    const QIcon bookIcon = Pictures::icon(QStringLiteral("book.png"));
+    for (const QString &path : paths) {
+        const BookHeader header = m_peek.peekBookHeader(path);
+        if (header.name.isEmpty())
+            continue;
+        auto *item = new QTreeWidgetItem(m_list);
+        item->setIcon(NameColumn, bookIcon);
+        item->setText(NameColumn, header.name);
+        item->setText(FileNameColumn, fileNameOfPath(path));
+        item->setText(StatusColumn, header.password.isEmpty() ? QStringLiteral("未加密") : QStringLiteral("已加密"));
+        item->setText(PathColumn, path);
+        if (BookFiles::isSameFile(path, m_app.bookPath)) {
+            m_list->setCurrentItem(item);
+            m_list->scrollToItem(item);
+        }
+    }
+    onSelectionChanged();
+}
+
+void BookListWindow::onSelectionChanged()
+{
+    const bool selected = !m_list->selectedItems().isEmpty();
+    m_openButton->setEnabled(selected);
+    m_editButton->setEnabled(selected);
+    m_deleteButton->setEnabled(selected);
+}
+
+QString BookListWindow::selectedPath() const
+{
+    const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text(PathColumn);
+}
+
+bool BookListWindow::passwordAllows(const QString &path, const BookHeader &header, QString *typed)
+{
+    QString answer;
+    if (!askBookPassword(this, header.name, header.password, &answer))
+        return false;
+    m_peek.upgradeClearPassword(path, header, answer);
+    if (typed)
+        *typed = answer;
+    return true;
+}
+
+void BookListWindow::onOpen()
+{
+    const QString path = selectedPath();
+    if (path.isEmpty())
+        return;
+    const BookHeader header = m_peek.peekBookHeader(path);
+    QString typed;
+    if (!passwordAllows(path, header, &typed))
+        return;
+    if (!header.password.isEmpty())
+        m_app.enteredPassword = typed;
+    switchTo(path, header.name);
+    accept();
+}
+
+void BookListWindow::switchTo(const QString &path, const QString &name)
+{
+    m_app.bookFileName = fileNameOfPath(path);
+    m_app.bookPath = m_app.pathInBookDir(m_app.bookFileName);
+    m_app.settings().write(Keys::BookFileName, m_app.bookFileName);
+    m_book.reopen();
+    m_book.bindCursor(m_book.mainCursor());
+    m_book.bindCursor(m_book.pickCursor());
+    // Until the next access check the shared state would still describe the old book.
+    m_book.readHeader();
+    emit bookSwitched(name);
+}
+
+void BookListWindow::onEdit()
+{
+    const QString path = selectedPath();
+    if (path.isEmpty())
+        return;
+    const BookHeader header = m_peek.peekBookHeader(path);
+    if (!passwordAllows(path, header))
+        return;
+    NewBookWindow editor(m_app, m_peek, NewBookWindow::Mode::Edit, path, this);
+    if (editor.exec() == QDialog::Accepted)
+        fill();
+}
+
+void BookListWindow::onNew()
+{
+    NewBookWindow creator(m_app, m_peek, NewBookWindow::Mode::Create, QString(), this);
+    if (creator.exec() == QDialog::Accepted)
+        fill();
+}
+
+void BookListWindow::onDelete()
+{
+    const QString path = selectedPath();
+    if (path.isEmpty())
+        return;
+    if (BookFiles::isSameFile(path, m_app.bookPath)) {
+        Dialogs::instance().message(this, QStringLiteral("操作错误"),
+                                    QStringLiteral("使用中的帐本无法使用!请切换到其他帐本后再删除此帐本"),
+                                    Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+        return;
+    }
+    const QString fileLine = QStringLiteral("\r\n\r\n数据库文件名 ") + path;
+    if (!Dialogs::confirm(this, QStringLiteral("注意,删除此数据库后无法恢复,是否删除？") + fileLine))
+        return;
+    const BookHeader header = m_peek.peekBookHeader(path);
+    if (!askBookPassword(this, header.name, header.password))
+        return;
+    if (!Dialogs::confirm(this, QStringLiteral("请再次确认是否删除？ ") + fileLine, QStringLiteral("询问"),
+                          Dialogs::Icon::Information))
+        return;
+    QFile::remove(path);
+    fill();
+}
+
+void BookListWindow::done(int result)
+{
+    // The current book's connection may have been closed meanwhile; the windows behind rely on it.
+    m_book.bindCursor(m_book.mainCursor());
+    m_book.bindCursor(m_book.pickCursor());
+    QDialog::done(result);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ui/books/BookPeek.h"
+
+#include <QDialog>
+
+class BookDatabase;
+class QAbstractButton;
+class QLabel;
+class QTreeWidget;
+struct LedgerApp;
+
+// "请选择帐本": the books of the book directory with their names and whether they have an
+// access password. From here the user switches the program to another book and creates, edits
+// and deletes books. Book files other than the current one are read and written only through
+// the window's own short-lived connection.
+class BookListWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int DesignWidth = 561;
+    static constexpr int DesignHeight = 262;
+
+    enum Column { NameColumn, FileNameColumn, StatusColumn, PathColumn };
+
+    BookListWindow(LedgerApp &app, BookDatabase &book, QWidget *parent = nullptr);
+
+    // Lists the books again and selects the current one.
+    void fill();
+
+    void onOpen();
+    void onEdit();
+    void onNew();
+    void onDelete();
+
+    QTreeWidget *list() const { return m_list; }
+
+signals:
+    // The program now works on another book; the main window shows its name in the caption
+    // and fills its list again.
+    void bookSwitched(const QString &bookName);
+
+public slots:
+    void done(int result) override;
+
+private:
+    void createPicture();
+    void createList();
+    void createButtons();
+    void onSelectionChanged();
+    QString selectedPath() const;
+    // Asks for the book's password when it has one; a correct clear-text password is hashed.
+    bool passwordAllows(const QString &path, const BookHeader &header, QString *typed = nullptr);
+    void switchTo(const QString &path, const QString &name);
+
+    LedgerApp &m_app;
+    BookDatabase &m_book;
+    BookPeek m_peek;
+
+    QLabel *m_picture = nullptr;
+    QTreeWidget *m_list = nullptr;
+    QAbstractButton *m_newButton = nullptr;
+    QAbstractButton *m_editButton = nullptr;
+    QAbstractButton *m_deleteButton = nullptr;
+    QAbstractButton *m_openButton = nullptr;
+    QAbstractButton *m_cancelButton = nullptr;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "store/DbConnection.h"
+#include "store/Recordset.h"
+
+#include <QString>
+
+#include <optional>
+
+// A book file's header row: its display name and its stored access password.
+struct BookHeader
+{
+    QString name;
+    QString password; // as stored: a hash, clear text in older books, empty for none
+};
+
+// The book list's own connection to book files, separate from the current book's. It is opened
+// for one read or write of a header row and closed right after, so no book file stays in use
+// and the current book's cursors are never disturbed. Engine failures are reported with the
+// engine's text; a file that is no readable book reads as an empty header and is never changed.
+class BookPeek
+{
+public:
+    BookHeader peekBookHeader(const QString &path);
+
+    // Rewrites the header row. Without a password the stored one is kept as it is.
+    bool writeBookHeader(const QString &path, const QString &name, const std::optional<QString> &password);
+
+    // Replaces a password stored in clear by its hash, once it has been typed correctly.
+    void upgradeClearPassword(const QString &path, const BookHeader &header, const QString &typed);
+
+private:
+    bool openHeader(const QString &path);
+    void finish();
+
+    DbConnection m_connection;
+    Recordset m_cursor;
+};

@@ -1,0 +1,174 @@
+#include "NotepadWindow.h"
+
+#include "app/Clock.h"
+#include "app/DateTexts.h"
+#include "app/Dialogs.h"
+#include "app/LedgerApp.h"
+#include "store/PasswordHash.h"
+#include "ui/common/AnchorLayout.h"
+#include "ui/common/Pictures.h"
+#include "ui/common/WindowState.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+constexpr int Margin = 14;
+constexpr int TextHeight = 336;
+constexpr int ButtonTop = Margin + TextHeight + 12;
+constexpr int ButtonHeight = 30;
+
+// The text box gives back line breaks as "\n" whatever the stored text used.
+QString withPlainLineBreaks(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+} // namespace
+
+void NotepadWindow::open(LedgerApp &app, BookDatabase &book, QWidget *mainWindow)
+{
+    if (NoteStore(app, book).storedPassword().isEmpty()) {
+        openWindow(app, book);
+        return;
+    }
+    QTimer::singleShot(10, mainWindow, [&app, &book] { askPassword(app, book); });
+}
+
+NotepadWindow *NotepadWindow::askPassword(LedgerApp &app, BookDatabase &book)
+{
+    const QString typed = Dialogs::askLine(nullptr, QStringLiteral("记事本已被加密,请输入密码"), true);
+    if (typed.isEmpty())
+        return nullptr;
+    NoteStore store(app, book);
+    const QString stored = store.storedPassword();
+    if (!PasswordHash::matches(stored, typed)) {
+        Dialogs::notice(nullptr, QStringLiteral("对不起,密码错误"));
+        return nullptr;
+    }
+    if (!PasswordHash::isHash(stored))
+        store.writePassword(PasswordHash::hash(typed));
+    return openWindow(app, book);
+}
+
+NotepadWindow *NotepadWindow::openWindow(LedgerApp &app, BookDatabase &book)
+{
+    auto *window = new NotepadWindow(app, book);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+NotepadWindow::NotepadWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
+    : QWidget(parent)
+    , m_app(app)
+    , m_store(app, book)
+{
+    setObjectName(QStringLiteral("notepadWindow"));
+    setWindowTitle(QStringLiteral("私密记事本"));
+    setWindowIcon(Pictures::appIcon());
+    resize(DesignWidth, DesignHeight);
+    createControls();
+    attachAnchors();
+    m_textBox->setPlainText(readNote());
+    restoreWindowState();
+}
+
+NotepadWindow::~NotepadWindow()
+{
+    m_app.settings().write(Keys::NotepadState, QString::number(WindowState::numberOf(this)));
+}
+
+void NotepadWindow::createControls()
+{
+    m_textBox = new QPlainTextEdit(this);
+    m_textBox->setObjectName(QStringLiteral("noteText"));
+    m_textBox->setGeometry(Margin, Margin, DesignWidth - 2 * Margin, TextHeight);
+
+    m_modifiedLabel = new QLabel(this);
+    m_modifiedLabel->setObjectName(QStringLiteral("modifiedLabel"));
+    m_modifiedLabel->setGeometry(Margin, ButtonTop + 5, 320, 20);
+    m_modifiedLabel->hide();
+
+    m_closeButton = new QPushButton(QStringLiteral("关闭(&E)"), this);
+    m_closeButton->setGeometry(DesignWidth - Margin - 90, ButtonTop, 90, ButtonHeight);
+    m_passwordButton = new QPushButton(QStringLiteral("设置密码(&P)"), this);
+    m_passwordButton->setGeometry(DesignWidth - Margin - 90 - 10 - 110, ButtonTop, 110, ButtonHeight);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_passwordButton, &QPushButton::clicked, this, &NotepadWindow::onSetPassword);
+}
+
+void NotepadWindow::attachAnchors()
+{
+    AnchorLayout::attach(m_textBox, AnchorLayout::AllSides);
+    AnchorLayout::attach(m_passwordButton, AnchorLayout::RightBottom);
+    AnchorLayout::attach(m_closeButton, AnchorLayout::RightBottom);
+    AnchorLayout::attach(m_modifiedLabel, AnchorLayout::LeftBottom);
+}
+
+void NotepadWindow::restoreWindowState()
+{
+    const int state = int(m_app.settings().readNumber(Keys::NotepadState.name,
+                                                      QString::number(WindowState::numberOf(this))));
+    WindowState::apply(this, state);
+}
+
+QString NotepadWindow::readNote()
+{
+    const NoteStore::Note note = m_store.read();
+    if (!note.modifyTime.isEmpty()) {
+        m_modifiedLabel->setText(QStringLiteral("上次修改时间 ") + note.modifyTime);
+        m_modifiedLabel->show();
+    }
+    return note.text;
+}
+
+void NotepadWindow::closeEvent(QCloseEvent *event)
+{
+    const QString typed = m_textBox->toPlainText();
+    if (withPlainLineBreaks(readNote()) != typed
+        && Dialogs::confirm(this, QStringLiteral("内容已被改变,是否保存?"), QStringLiteral("询问"),
+                            Dialogs::Icon::Information)) {
+        m_store.writeNote(typed, entryDateText(Clock::current()));
+    }
+    event->accept();
+}
+
+void NotepadWindow::onSetPassword()
+{
+    const QString stored = m_store.storedPassword();
+    if (stored.isEmpty())
+        setNewPassword();
+    else
+        changePassword(stored);
+}
+
+void NotepadWindow::setNewPassword()
+{
+    const QString password = Dialogs::askLine(this, QStringLiteral("请输入新密码"), true);
+    if (password.isEmpty())
+        return;
+    storePassword(password);
+    Dialogs::notice(this, QStringLiteral("密码设置成功,请牢记"));
+}
+
+void NotepadWindow::changePassword(const QString &stored)
+{
+    const QString old = Dialogs::askLine(this, QStringLiteral("请输入旧密码"), true);
+    if (old.isEmpty())
+        return;
+    if (!PasswordHash::matches(stored, old)) {
+        Dialogs::notice(this, QStringLiteral("旧密码错误"));
+        return;
+    }
+    const QString password = Dialogs::askLine(this, QStringLiteral("请输入新密码,留空为清空密码"), true);
+    storePassword(password);
+    Dialogs::notice(this, password.isEmpty() ? QStringLiteral("密码已被成功清空") : QStringLiteral("新密码设置成功,请牢记"));
+}
+
+void NotepadWindow::storePassword(const QString &password)
+{
+    m_store.writePassword(password.isEmpty() ? QString() : PasswordHash::hash(password));
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+class QCheckBox;
+class QPushButton;
+class QTabWidget;
+struct LedgerApp;
+struct SettingKey;
+
+// "软件选项": six on/off settings on two pages. Every click is written to the settings file at
+// once; there is nothing to confirm or cancel.
+class OptionsWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int DesignWidth = 462;
+    static constexpr int DesignHeight = 284;
+
+    explicit OptionsWindow(LedgerApp &app, QWidget *parent = nullptr);
+
+    QTabWidget *tabs() const { return m_tabs; }
+    // The check box bound to the settings key, by the key's name.
+    QCheckBox *checkBoxFor(const QString &keyName) const;
+
+private:
+    struct Binding
+    {
+        QCheckBox *box;
+        const SettingKey *key;
+    };
+
+    void createTabs();
+    QWidget *createBasicPage();
+    QWidget *createBackupPage();
+    void createCloseButton();
+    QCheckBox *addCheckBox(QWidget *page, const QString &text, const SettingKey &key, int left, int top);
+    void addNote(QWidget *page, const QString &text, const QCheckBox *beside);
+    void loadCheckBoxes();
+    void onCheckBoxClicked(const Binding &binding, bool checked);
+    void updateOncePerDayEnabled();
+
+    LedgerApp &m_app;
+    std::vector<Binding> m_bindings;
+    QTabWidget *m_tabs = nullptr;
+    QCheckBox *m_backupAtExit = nullptr;
+    QCheckBox *m_oncePerDay = nullptr;
+    QPushButton *m_closeButton = nullptr;
+};
