@@ -1,0 +1,545 @@
+#include "ScriptedDialogs.h"
+#include "TempHome.h"
+
+#include "app/LedgerApp.h"
+#include "app/Settings.h"
+#include "store/BookDatabase.h"
+#include "store/BookTemplate.h"
+#include "store/PasswordHash.h"
+#include "ui/books/BookListWindow.h"
+#include "ui/books/BookPeek.h"
+#include "ui/books/NewBookWindow.h"
+#include "ui/main/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+using Kind = ScriptedDialogs::Shown::Kind;
+
+// One run of the program in the current temporary home, started on its current book.
+struct Run
+{
+    Run() { window.start(); }
+    LedgerApp app;
+    BookDatabase book{app};
+    MainWindow window{app, book};
+};
+
+void makeBook(const QString &path, const QString &name, const QString &stored = QString())
+{
+    QVERIFY(BookTemplate::writeTo(path));
+    DbConnection connection;
+    QVERIFY(connection.open(path));
+    QVERIFY(connection.execute(QStringLiteral("update home_zbname set name=?, pass=?"), {name, stored}));
+}
+
+BookHeader headerOf(const QString &path)
+{
+    BookPeek peek;
+    return peek.peekBookHeader(path);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+QTreeWidgetItem *rowOf(const BookListWindow &list, const QString &fileName)
+{
+    const auto found = list.list()->findItems(fileName, Qt::MatchExactly, BookListWindow::FileNameColumn);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QPushButton *button(const QWidget &window, const QString &text)
+{
+    for (QPushButton *candidate : window.findChildren<QPushButton *>())
+        if (candidate->text() == text)
+            return candidate;
+    return nullptr;
+}
+
+// Works the book window that the next modal step opens, as soon as it shows.
+void onNextBookWindow(std::function<void(NewBookWindow *)> step)
+{
+    QTimer::singleShot(0, [step] {
+        auto *window = qobject_cast<NewBookWindow *>(QApplication::activeModalWidget());
+        if (!window) {
+            QTest::qFail("no book window was opened", __FILE__, __LINE__);
+            if (QWidget *other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        step(window);
+    });
+}
+
+void typeInto(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+class TestBookList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void listsTheBooksAndSelectsTheCurrentOne();
+    void switchesToAProtectedBookInAnyLetterCase();
+    void refusedPasswordLeavesEverythingAsItWas_data();
+    void refusedPasswordLeavesEverythingAsItWas();
+    void switchingToAnOpenBookKeepsTheTypedPassword();
+    void closingReopensTheCurrentBook();
+
+    void proposesTheNextFreeBookName();
+    void newBookFileNames_data();
+    void newBookFileNames();
+    void refusesEmptyFieldsExistingFilesAndUnwritableNames();
+    void doubleClickEditsAndKeepsAnUnchangedPassword();
+    void editClearsOrReplacesThePassword();
+
+    void refusesToDeleteTheBookInUse();
+    void deletionNeedsBothConfirmationsAndThePassword_data();
+    void deletionNeedsBothConfirmationsAndThePassword();
+};
+
+void TestBookList::listsTheBooksAndSelectsTheCurrentOne()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Run run;
+    makeBook(home.bookDir() + QStringLiteral("我的账目1.mdb"), QStringLiteral("私房钱"), PasswordHash::hash(QStringLiteral("x")));
+    makeBook(home.bookDir() + QStringLiteral("旅行.MDB"), QStringLiteral("旅行"));
+    makeBook(home.bookDir() + QStringLiteral("无名.mdb"), QString());
+    const QByteArray junk = QByteArray("no book at all ").repeated(300);
+    QFile damaged(home.bookDir() + QStringLiteral("坏的.mdb"));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(junk);
+    damaged.close();
+    BookTemplate::writeTo(home.bookDir() + QStringLiteral("备注.txt"));
+
+    BookListWindow list(run.app, run.book, &run.window);
+    QCOMPARE(list.windowTitle(), QStringLiteral("请选择帐本"));
+    QCOMPARE(list.list()->topLevelItemCount(), 3);
+    const struct { QString file, name, status; } expected[] = {
+        {QStringLiteral("home.mdb"), QStringLiteral("家庭主要帐目"), QStringLiteral("未加密")},
+        {QStringLiteral("我的账目1.mdb"), QStringLiteral("私房钱"), QStringLiteral("已加密")},
+        {QStringLiteral("旅行.MDB"), QStringLiteral("旅行"), QStringLiteral("未加密")},
+    };
+    for (const auto &book : expected) {
+        QTreeWidgetItem *row = rowOf(list, book.file);
+        QVERIFY2(row, qPrintable(book.file));
+        QCOMPARE(row->text(BookListWindow::NameColumn), book.name);
+        QCOMPARE(row->text(BookListWindow::StatusColumn), book.status);
+        QCOMPARE(row->text(BookListWindow::PathColumn), home.bookDir() + book.file);
+    }
+
+    // The damaged file is reported in the engine's words, left out and left as it was.
+    QCOMPARE(dialogs.shown().size(), 1);
+    QCOMPARE(dialogs.last().icon, Dialogs::Icon::None);
+    QVERIFY(dialogs.last().text.contains(QStringLiteral("not a database")));
+    QCOMPARE(contentOf(damaged.fileName()), junk);
+
+    QCOMPARE(list.list()->selectedItems(), QList<QTreeWidgetItem *>{rowOf(list, QStringLiteral("home.mdb"))});
+    for (const QString &text : {QStringLiteral("确定(&Y)"), QStringLiteral("编辑(&M)"), QStringLiteral("删除(&D)")})
+        QVERIFY(button(list, text)->isEnabled());
+    list.list()->clearSelection();
+    for (const QString &text : {QStringLiteral("确定(&Y)"), QStringLiteral("编辑(&M)"), QStringLiteral("删除(&D)")})
+        QVERIFY(!button(list, text)->isEnabled());
+    QVERIFY(button(list, QStringLiteral("新建(&N)"))->isEnabled());
+}
+
+void TestBookList::switchesToAProtectedBookInAnyLetterCase()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    const QString target = home.bookDir() + QStringLiteral("我的账目1.mdb");
+    {
+        Run run;
+        // An older book keeps its password in clear; it is hashed once it has been typed.
+        makeBook(target, QStringLiteral("私房钱"), QStringLiteral("secret"));
+        BookListWindow list(run.app, run.book, &run.window);
+        QSignalSpy switched(&list, &BookListWindow::bookSwitched);
+        list.list()->setCurrentItem(rowOf(list, QStringLiteral("我的账目1.mdb")));
+        dialogs.answerText(QStringLiteral("SeCRET"));
+        list.onOpen();
+
+        QCOMPARE(dialogs.shown().size(), 1);
+        QCOMPARE(dialogs.last().kind, Kind::Question);
+        QCOMPARE(dialogs.last().title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
+        QCOMPARE(dialogs.last().text, QString());
+        QVERIFY(dialogs.last().masked);
+
+        QCOMPARE(list.result(), int(QDialog::Accepted));
+        QCOMPARE(switched.size(), 1);
+        QCOMPARE(switched.first().first().toString(), QStringLiteral("私房钱"));
+        QCOMPARE(run.app.bookFileName, QStringLiteral("我的账目1.mdb"));
+        QCOMPARE(run.app.bookPath, target);
+        QCOMPARE(run.app.captionFor(QStringLiteral("私房钱")),
+                 QStringLiteral("棠溪舟家庭记账软件 v8.0 - ") + target + QStringLiteral(" - [私房钱]"));
+        QCOMPARE(run.app.enteredPassword, QStringLiteral("SeCRET"));
+        QCOMPARE(run.book.connection().filePath(), target);
+        QCOMPARE(run.app.bookName, QStringLiteral("私房钱"));
+        QCOMPARE(Settings(home.settingsFile(), LedgerApp::Title).read(QStringLiteral("数据库文件名")),
+                 QStringLiteral("我的账目1.mdb"));
+        const QString stored = headerOf(target).password;
+        QVERIFY(PasswordHash::isHash(stored));
+        QVERIFY(PasswordHash::matches(stored, QStringLiteral("secret")));
+
+        // The main window's list asks nothing more in this run.
+        QVERIFY(run.book.checkAccess(&run.window));
+        QCOMPARE(dialogs.shown().size(), 1);
+    }
+
+    // The next start opens the same book, which asks for its password again.
+    dialogs.answerText(QStringLiteral("secret"));
+    Run next;
+    QCOMPARE(next.app.bookPath, target);
+    QVERIFY(next.window.windowTitle().endsWith(QStringLiteral(" - [私房钱]")));
+    QCOMPARE(dialogs.shown().size(), 2);
+    QCOMPARE(dialogs.unexpected(), 0);
+}
+
+void TestBookList::refusedPasswordLeavesEverythingAsItWas_data()
+{
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::addColumn<bool>("complaint");
+    QTest::newRow("wrong") << std::optional<QString>(QStringLiteral("guess")) << true;
+    QTest::newRow("empty") << std::optional<QString>(QString()) << false;
+    QTest::newRow("cancelled") << std::optional<QString>() << false;
+}
+
+void TestBookList::refusedPasswordLeavesEverythingAsItWas()
+{
+    QFETCH(std::optional<QString>, answer);
+    QFETCH(bool, complaint);
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Run run;
+    makeBook(home.bookDir() + QStringLiteral("b.mdb"), QStringLiteral("私房钱"), PasswordHash::hash(QStringLiteral("secret")));
+    const QString before = run.app.bookPath;
+    BookListWindow list(run.app, run.book, &run.window);
+    QSignalSpy switched(&list, &BookListWindow::bookSwitched);
+    list.list()->setCurrentItem(rowOf(list, QStringLiteral("b.mdb")));
+    if (answer)
+        dialogs.answerText(*answer);
+    else
+        dialogs.cancelText();
+    list.onOpen();
+
+    QCOMPARE(dialogs.shown().size(), complaint ? 2 : 1);
+    if (complaint) {
+        QCOMPARE(dialogs.last().title, QStringLiteral("认证结果"));
+        QCOMPARE(dialogs.last().text, QStringLiteral("对不起,授权密码错误"));
+        QCOMPARE(dialogs.last().icon, Dialogs::Icon::Information);
+    }
+    QCOMPARE(switched.size(), 0);
+    QCOMPARE(run.app.bookPath, before);
+    QCOMPARE(run.book.connection().filePath(), before);
+    QVERIFY(run.app.enteredPassword.isEmpty());
+    QVERIFY(!QFile::exists(home.settingsFile()));
+}
+
+void TestBookList::switchingToAnOpenBookKeepsTheTypedPassword()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Run run;
+    run.app.enteredPassword = QStringLiteral("earlier");
+    makeBook(home.bookDir() + QStringLiteral("b.mdb"), QStringLiteral("公开"));
+    BookListWindow list(run.app, run.book, &run.window);
+    list.list()->setCurrentItem(rowOf(list, QStringLiteral("b.mdb")));
+    list.onOpen();
+    QVERIFY(dialogs.shown().isEmpty());
+    QCOMPARE(run.app.bookPath, home.bookDir() + QStringLiteral("b.mdb"));
+    QCOMPARE(run.app.enteredPassword, QStringLiteral("earlier"));
+}
+
+void TestBookList::closingReopensTheCurrentBook()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Run run;
+    BookListWindow list(run.app, run.book, &run.window);
+    run.book.close();
+    button(list, QStringLiteral("取消(&E)"))->click();
+    QCOMPARE(list.result(), int(QDialog::Rejected));
+    QVERIFY(run.book.connection().isOpen());
+    QCOMPARE(run.book.mainCursor().connection(), &run.book.connection());
+    QVERIFY(run.book.mainCursor().open(QStringLiteral("home_zbname"), Recordset::Source::Table));
+    QVERIFY(run.book.pickCursor().open(QStringLiteral("home_zbname"), Recordset::Source::Table));
+}
+
+void TestBookList::proposesTheNextFreeBookName()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Run run;
+    makeBook(home.bookDir() + QStringLiteral("我的账目1.mdb"), QStringLiteral("一"));
+    makeBook(home.bookDir() + QStringLiteral("我的账目2.mdb"), QStringLiteral("二"));
+    BookPeek peek;
+    NewBookWindow window(run.app, peek, NewBookWindow::Mode::Create, QString());
+    QCOMPARE(window.windowTitle(), QStringLiteral("新建账本"));
+    QCOMPARE(window.fileNameBox()->text(), QStringLiteral("我的账目3.mdb"));
+    QCOMPARE(window.nameBox()->text(), QStringLiteral("我的账目3"));
+    QVERIFY(window.fileNameBox()->isEnabled());
+    QCOMPARE(window.passwordBox()->echoMode(), QLineEdit::Password);
+}
+
+void TestBookList::newBookFileNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("created");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("no extension") << QStringLiteral("旅行") << QStringLiteral("旅行.mdb") << true;
+    QTest::newRow("own extension") << QStringLiteral("旅行.dat") << QStringLiteral("旅行.dat") << false;
+    QTest::newRow("proposed") << QStringLiteral("我的账目1.mdb") << QStringLiteral("我的账目1.mdb") << true;
+}
+
+void TestBookList::newBookFileNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, created);
+    QFETCH(bool, listed);
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Run run;
+    BookListWindow list(run.app, run.book, &run.window);
+    onNextBookWindow([typed](NewBookWindow *window) {
+        window->nameBox()->setText(QStringLiteral("出门"));
+        window->fileNameBox()->setText(typed);
+        window->onOk();
+    });
+    list.onNew();
+
+    QVERIFY(dialogs.shown().isEmpty());
+    const QString path = home.bookDir() + created;
+    QVERIFY(QFile::exists(path));
+    const BookHeader header = headerOf(path);
+    QCOMPARE(header.name, QStringLiteral("出门"));
+    QVERIFY(header.password.isEmpty());
+    QCOMPARE(rowOf(list, created) != nullptr, listed);
+    if (listed)
+        QCOMPARE(rowOf(list, created)->text(BookListWindow::StatusColumn), QStringLiteral("未加密"));
+    QCOMPARE(run.app.bookPath, home.bookDir() + QStringLiteral("home.mdb"));
+}
+
+void TestBookList::refusesEmptyFieldsExistingFilesAndUnwritableNames()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Run run;
+    const QString existing = home.bookDir() + QStringLiteral("旧账.mdb");
+    makeBook(existing, QStringLiteral("旧账"), PasswordHash::hash(QStringLiteral("p")));
+    const QByteArray before = contentOf(existing);
+    const QStringList filesBefore = QDir(home.bookDir()).entryList(QDir::Files);
+    BookPeek peek;
+
+    const struct {
+        QString name, fileName, title, text;
+    } cases[] = {
+        {QString(), QStringLiteral("x.mdb"), QStringLiteral("提示"), QStringLiteral("内容不可为空")},
+        {QStringLiteral("x"), QString(), QStringLiteral("提示"), QStringLiteral("内容不可为空")},
+        {QStringLiteral("x"), QStringLiteral("旧账"), QStringLiteral("请改个数据库名称"), existing + QStringLiteral("已经存在,")},
+        {QStringLiteral("x"), QStringLiteral("旧账.mdb"), QStringLiteral("请改个数据库名称"), existing + QStringLiteral("已经存在,")},
+        {QStringLiteral("x"), QString(90, u'账'), QStringLiteral("提示"), QStringLiteral("生成失败")},
+    };
+    for (const auto &entry : cases) {
+        NewBookWindow window(run.app, peek, NewBookWindow::Mode::Create, QString());
+        window.nameBox()->setText(entry.name);
+        window.fileNameBox()->setText(entry.fileName);
+        window.onOk();
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+        QCOMPARE(dialogs.last().title, entry.title);
+        QCOMPARE(dialogs.last().text, entry.text);
+        QCOMPARE(dialogs.last().icon, Dialogs::Icon::Information);
+    }
+
+    // A name that leaves the book directory is refused before anything is written.
+    for (const QString &typed : {QStringLiteral("../逃出.mdb"), QStringLiteral("../../逃出"), QStringLiteral("子目录/逃出.mdb"),
+                                 QStringLiteral("..\\逃出.mdb"), QStringLiteral("..")}) {
+        NewBookWindow window(run.app, peek, NewBookWindow::Mode::Create, QString());
+        window.fileNameBox()->setText(typed);
+        dialogs.clear();
+        window.onOk();
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+        QCOMPARE(dialogs.shown().size(), 1);
+        QCOMPARE(dialogs.last().title, QStringLiteral("提示"));
+        QVERIFY2(dialogs.last().text.contains(QStringLiteral("..")), qPrintable(dialogs.last().text));
+    }
+    QVERIFY(!QFile::exists(home.dataDir() + QStringLiteral("/逃出.mdb")));
+    QVERIFY(!QFile::exists(home.kelvorRoot() + QStringLiteral("逃出.mdb")));
+    QCOMPARE(QDir(home.bookDir()).entryList(QDir::Files), filesBefore);
+    QCOMPARE(contentOf(existing), before);
+    QCOMPARE(dialogs.unexpected(), 0);
+}
+
+void TestBookList::doubleClickEditsAndKeepsAnUnchangedPassword()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Run run;
+    const QString path = home.bookDir() + QStringLiteral("b.mdb");
+    const QString stored = PasswordHash::hash(QStringLiteral("secret"));
+    makeBook(path, QStringLiteral("私房钱"), stored);
+    BookListWindow list(run.app, run.book, &run.window);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+    dialogs.answerText(QStringLiteral("SECRET"));
+    bool sawEditor = false;
+    onNextBookWindow([&sawEditor](NewBookWindow *window) {
+        sawEditor = true;
+        QCOMPARE(window->windowTitle(), QStringLiteral("编辑账本"));
+        QCOMPARE(window->nameBox()->text(), QStringLiteral("私房钱"));
+        QCOMPARE(window->fileNameBox()->text(), QStringLiteral("b.mdb"));
+        QVERIFY(!window->fileNameBox()->isEnabled());
+        QVERIFY(!window->passwordBox()->text().isEmpty()); // a stand-in, not the stored hash
+        QVERIFY(window->passwordBox()->text() != QStringLiteral("secret"));
+        window->nameBox()->setText(QStringLiteral("小金库"));
+        window->onOk();
+    });
+    QTreeWidgetItem *row = rowOf(list, QStringLiteral("b.mdb"));
+    const QRect rect = list.list()->visualItemRect(row);
+    // A double click reaches a view as a press followed by the double-click press.
+    QTest::mouseClick(list.list()->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list.list()->viewport(), Qt::LeftButton, {}, rect.center());
+
+    QVERIFY(sawEditor);
+    QCOMPARE(dialogs.shown().size(), 1);
+    QCOMPARE(dialogs.last().title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
+    QVERIFY(dialogs.last().masked);
+    QCOMPARE(headerOf(path).name, QStringLiteral("小金库"));
+    QCOMPARE(headerOf(path).password, stored);
+    QCOMPARE(rowOf(list, QStringLiteral("b.mdb"))->text(BookListWindow::NameColumn), QStringLiteral("小金库"));
+    // Editing is no switch, and the typed password is not kept.
+    QCOMPARE(run.app.bookPath, home.bookDir() + QStringLiteral("home.mdb"));
+    QVERIFY(run.app.enteredPassword.isEmpty());
+}
+
+void TestBookList::editClearsOrReplacesThePassword()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Run run;
+    const QString path = home.bookDir() + QStringLiteral("b.mdb");
+    makeBook(path, QStringLiteral("私房钱"), PasswordHash::hash(QStringLiteral("secret")));
+    BookPeek peek;
+    {
+        NewBookWindow window(run.app, peek, NewBookWindow::Mode::Edit, path);
+        typeInto(window.passwordBox(), QStringLiteral("NewOne"));
+        window.onOk();
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+    }
+    const QString replaced = headerOf(path).password;
+    QVERIFY(PasswordHash::isHash(replaced));
+    QVERIFY(PasswordHash::matches(replaced, QStringLiteral("newone")));
+    QVERIFY(!PasswordHash::matches(replaced, QStringLiteral("secret")));
+    {
+        NewBookWindow window(run.app, peek, NewBookWindow::Mode::Edit, path);
+        typeInto(window.passwordBox(), QString());
+        window.onOk();
+    }
+    QVERIFY(headerOf(path).password.isEmpty());
+    {
+        // A book without a password shows an empty box, which saved as it is stays without.
+        NewBookWindow window(run.app, peek, NewBookWindow::Mode::Edit, path);
+        QVERIFY(window.passwordBox()->text().isEmpty());
+        window.onOk();
+    }
+    QVERIFY(headerOf(path).password.isEmpty());
+    BookListWindow list(run.app, run.book, &run.window);
+    QCOMPARE(rowOf(list, QStringLiteral("b.mdb"))->text(BookListWindow::StatusColumn), QStringLiteral("未加密"));
+    QVERIFY(dialogs.shown().isEmpty());
+}
+
+void TestBookList::refusesToDeleteTheBookInUse()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Run run;
+    // The same file, written another way, is still the book in use.
+    run.app.bookPath = home.bookDir() + QStringLiteral("../Data//home.mdb");
+    BookListWindow list(run.app, run.book, &run.window);
+    list.list()->setCurrentItem(rowOf(list, QStringLiteral("home.mdb")));
+    list.onDelete();
+    QCOMPARE(dialogs.shown().size(), 1);
+    QCOMPARE(dialogs.last().title, QStringLiteral("操作错误"));
+    QCOMPARE(dialogs.last().text, QStringLiteral("使用中的帐本无法使用!请切换到其他帐本后再删除此帐本"));
+    QCOMPARE(dialogs.last().icon, Dialogs::Icon::Information);
+    QVERIFY(QFile::exists(home.bookDir() + QStringLiteral("home.mdb")));
+    QVERIFY(rowOf(list, QStringLiteral("home.mdb")));
+}
+
+void TestBookList::deletionNeedsBothConfirmationsAndThePassword_data()
+{
+    QTest::addColumn<bool>("firstYes");
+    QTest::addColumn<QString>("password"); // empty: no password question expected
+    QTest::addColumn<bool>("secondYes");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("no at first") << false << QString() << false << false;
+    QTest::newRow("wrong password") << true << QStringLiteral("guess") << false << false;
+    QTest::newRow("no at second") << true << QStringLiteral("SECRET") << false << false;
+    QTest::newRow("both yes") << true << QStringLiteral("SECRET") << true << true;
+}
+
+void TestBookList::deletionNeedsBothConfirmationsAndThePassword()
+{
+    QFETCH(bool, firstYes);
+    QFETCH(QString, password);
+    QFETCH(bool, secondYes);
+    QFETCH(bool, deleted);
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Run run;
+    const QString path = home.bookDir() + QStringLiteral("b.mdb");
+    makeBook(path, QStringLiteral("私房钱"), PasswordHash::hash(QStringLiteral("secret")));
+    BookListWindow list(run.app, run.book, &run.window);
+    list.list()->setCurrentItem(rowOf(list, QStringLiteral("b.mdb")));
+    firstYes ? dialogs.answerYes() : dialogs.answerNo();
+    if (!password.isEmpty())
+        dialogs.answerText(password);
+    secondYes ? dialogs.answerYes() : dialogs.answerNo();
+    list.onDelete();
+
+    const auto &shown = dialogs.shown();
+    QCOMPARE(shown.first().title, QStringLiteral("询问"));
+    QCOMPARE(shown.first().text, QStringLiteral("注意,删除此数据库后无法恢复,是否删除？\r\n\r\n数据库文件名 ") + path);
+    QCOMPARE(shown.first().icon, Dialogs::Icon::Question);
+    QCOMPARE(shown.first().buttons, Dialogs::Buttons::YesNo);
+    if (firstYes) {
+        QCOMPARE(shown.at(1).title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
+        QVERIFY(shown.at(1).masked);
+    }
+    if (password == QStringLiteral("SECRET")) {
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(2).title, QStringLiteral("询问"));
+        QCOMPARE(shown.at(2).text, QStringLiteral("请再次确认是否删除？ \r\n\r\n数据库文件名 ") + path);
+        QCOMPARE(shown.at(2).icon, Dialogs::Icon::Information);
+        QCOMPARE(shown.at(2).buttons, Dialogs::Buttons::YesNo);
+    } else if (firstYes) {
+        QCOMPARE(shown.last().text, QStringLiteral("对不起,授权密码错误"));
+    }
+    QCOMPARE(QFile::exists(path), !deleted);
+    QCOMPARE(rowOf(list, QStringLiteral("b.mdb")) == nullptr, deleted);
+    QVERIFY(QFile::exists(home.bookDir() + QStringLiteral("home.mdb")));
+}
+
+QTEST_MAIN(TestBookList)
+#include "TestBookList.moc"
