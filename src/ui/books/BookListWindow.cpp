@@ -71,7 +71,7 @@ void BookListWindow::createList()
     m_list->setColumnWidth(FileNameColumn, 120);
     m_list->setColumnWidth(StatusColumn, 80);
     m_list->setColumnHidden(PathColumn, true);
-    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setStretchLastSection(true);
     m_list->setGeometry(ListLeft, Margin, DesignWidth - ListLeft - Margin, ListHeight);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &BookListWindow::onSelectionChanged);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &BookListWindow::onEdit);

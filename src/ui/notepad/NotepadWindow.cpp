@@ -18,7 +18,7 @@
 namespace {
 constexpr int Margin = 14;
 constexpr int TextHeight = 336;
-constexpr int ButtonTop = Margin + TextHeight + 12;
+constexpr int ButtonTop = Margin + TextHeight + 20;
 constexpr int ButtonHeight = 30;
 
 // The text box gives back line breaks as "\n" whatever the stored text used.
