@@ -50,12 +50,12 @@ BookListWindow::BookListWindow(LedgerApp &app, BookDatabase &book, QWidget *pare
 
 void BookListWindow::createPicture()
 {
-    m_picture = new QLabel(this);
-    m_picture->setFrameShape(QFrame::StyledPanel);
-    m_picture->setFrameShadow(QFrame::Sunken);
-    m_picture->setAlignment(Qt::AlignCenter);
-    m_picture->setPixmap(Pictures::pixmap(QStringLiteral("side-books.png")));
-    m_picture->setGeometry(Margin, Margin, PictureWidth, ListHeight);
+    auto *picture = new QLabel(this);
+    picture->setFrameShape(QFrame::StyledPanel);
+    picture->setFrameShadow(QFrame::Sunken);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setPixmap(Pictures::pixmap(QStringLiteral("side-books.png")));
+    picture->setGeometry(Margin, Margin, PictureWidth, ListHeight);
 }
 
 void BookListWindow::createList()

@@ -6,7 +6,6 @@
 
 class BookDatabase;
 class QAbstractButton;
-class QLabel;
 class QTreeWidget;
 struct LedgerApp;
 
@@ -57,7 +56,6 @@ private:
     BookDatabase &m_book;
     BookPeek m_peek;
 
-    QLabel *m_picture = nullptr;
     QTreeWidget *m_list = nullptr;
     QAbstractButton *m_newButton = nullptr;
     QAbstractButton *m_editButton = nullptr;

@@ -114,13 +114,13 @@ void NewBookWindow::createButtons()
 {
     const int lineTop = DesignHeight - 56;
     separator(this, lineTop);
-    m_cancelButton = new QPushButton(QStringLiteral("取消(&E)"), this);
-    m_cancelButton->setGeometry(DesignWidth - 16 - 90, lineTop + 14, 90, 28);
-    m_okButton = new QPushButton(QStringLiteral("确定(&O)"), this);
-    m_okButton->setGeometry(DesignWidth - 16 - 90 - 10 - 90, lineTop + 14, 90, 28);
-    m_okButton->setDefault(true);
-    connect(m_okButton, &QPushButton::clicked, this, &NewBookWindow::onOk);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    auto *cancelButton = new QPushButton(QStringLiteral("取消(&E)"), this);
+    cancelButton->setGeometry(DesignWidth - 16 - 90, lineTop + 14, 90, 28);
+    auto *okButton = new QPushButton(QStringLiteral("确定(&O)"), this);
+    okButton->setGeometry(DesignWidth - 16 - 90 - 10 - 90, lineTop + 14, 90, 28);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &NewBookWindow::onOk);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void NewBookWindow::proposeNewBook()

@@ -7,7 +7,6 @@
 class BookPeek;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 struct LedgerApp;
 
 // "新建账本" / "编辑账本": creates a book file from the empty template under a chosen name, or
@@ -53,6 +52,4 @@ private:
     QLineEdit *m_nameBox = nullptr;
     QLineEdit *m_fileNameBox = nullptr;
     QLineEdit *m_passwordBox = nullptr;
-    QPushButton *m_okButton = nullptr;
-    QPushButton *m_cancelButton = nullptr;
 };

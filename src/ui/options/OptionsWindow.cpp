@@ -93,9 +93,9 @@ QWidget *OptionsWindow::createBackupPage()
 
 void OptionsWindow::createCloseButton()
 {
-    m_closeButton = new QPushButton(QStringLiteral("关闭(&E)"), this);
-    m_closeButton->setGeometry(DesignWidth - 6 - 90, 6 + TabHeight + 14, 90, 30);
-    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto *closeButton = new QPushButton(QStringLiteral("关闭(&E)"), this);
+    closeButton->setGeometry(DesignWidth - 6 - 90, 6 + TabHeight + 14, 90, 30);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 QCheckBox *OptionsWindow::addCheckBox(QWidget *page, const QString &text, const SettingKey &key, int left, int top)

@@ -5,7 +5,6 @@
 #include <vector>
 
 class QCheckBox;
-class QPushButton;
 class QTabWidget;
 struct LedgerApp;
 struct SettingKey;
@@ -47,5 +46,4 @@ private:
     QTabWidget *m_tabs = nullptr;
     QCheckBox *m_backupAtExit = nullptr;
     QCheckBox *m_oncePerDay = nullptr;
-    QPushButton *m_closeButton = nullptr;
 };
