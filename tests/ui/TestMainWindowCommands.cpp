@@ -5,8 +5,11 @@
 #include "ui/main/NavigationPanel.h"
 #include "ui/main/OverviewPanel.h"
 #include "ui/main/RecordList.h"
+#include "ui/notepad/NotepadWindow.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -37,6 +40,7 @@ private slots:
     void anchoringFollowsTheWindow();
     void minimisingWithoutATrayKeepsTheWindow();
     void commandsStopWithoutTheBookPassword();
+    void notepadOpenAtExitOffersToSave();
 };
 
 void TestMainWindowCommands::menusHoldTheirItemsInOrder()
@@ -183,6 +187,30 @@ void TestMainWindowCommands::commandsStopWithoutTheBookPassword()
     window.showFilterPanel();
     QVERIFY(window.filterPanel()->isVisible());
     QCOMPARE(fixture.dialogs.unexpected(), 0);
+}
+
+void TestMainWindowCommands::notepadOpenAtExitOffersToSave()
+{
+    MainWindowFixture fixture(May10);
+    MainWindow &window = fixture.start();
+    window.systemMenu()->actions().at(4)->trigger(); // "私密记事本", no password
+    NotepadWindow *notepad = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<NotepadWindow *>(widget); found && found->isVisible())
+            notepad = found;
+    }
+    QVERIFY(notepad);
+    notepad->textBox()->setPlainText(QStringLiteral("存折密码在抽屉里"));
+
+    fixture.dialogs.answerYes();
+    window.close();
+    QVERIFY(window.isShutDown());
+    QCOMPARE(fixture.dialogs.last().text, QStringLiteral("内容已被改变,是否保存?"));
+    DbConnection book;
+    QVERIFY(book.open(fixture.app.bookPath));
+    SqlStatement note = book.prepare(QStringLiteral("select MyTexts from home_texts"));
+    QVERIFY(note.next());
+    QCOMPARE(note.text(0), QStringLiteral("存折密码在抽屉里"));
 }
 
 QTEST_MAIN(TestMainWindowCommands)

@@ -12,6 +12,7 @@
 #include "store/EntryStore.h"
 #include "ui/common/AnchorLayout.h"
 #include "ui/common/Pictures.h"
+#include "ui/books/BookListWindow.h"
 #include "ui/common/WindowState.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/main/NavigationPanel.h"
@@ -19,7 +20,9 @@
 #include "ui/main/RecordList.h"
 #include "ui/main/ReportImages.h"
 #include "ui/main/ViewChoicePanel.h"
+#include "ui/notepad/NotepadWindow.h"
 #include "ui/options/ExitBackup.h"
+#include "ui/options/OptionsWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -189,13 +192,13 @@ void MainWindow::createMenus()
     m_systemMenu = new QMenu(QStringLiteral("快速菜单"), this);
     m_systemMenu->setObjectName(QStringLiteral("systemMenu"));
     m_systemMenu->setToolTipsVisible(true);
-    addPendingItem(m_systemMenu, QStringLiteral("多账本管理"));
+    addMenuItem(m_systemMenu, QStringLiteral("多账本管理"), &MainWindow::openBookList);
     m_systemMenu->addSeparator();
     addPendingItem(m_systemMenu, QStringLiteral("统计报表"));
     addPendingItem(m_systemMenu, QStringLiteral("手机记账"));
-    addPendingItem(m_systemMenu, QStringLiteral("私密记事本"));
+    addMenuItem(m_systemMenu, QStringLiteral("私密记事本"), &MainWindow::openNotepad);
     m_systemMenu->addSeparator();
-    addPendingItem(m_systemMenu, QStringLiteral("软件选项"));
+    addMenuItem(m_systemMenu, QStringLiteral("软件选项"), &MainWindow::openOptions);
     m_systemMenu->addSeparator();
     addPendingItem(m_systemMenu, QStringLiteral("使用帮助"));
     m_systemMenu->addSeparator();
@@ -409,6 +412,35 @@ void MainWindow::onTrayEvent()
     activateWindow();
 }
 
+void MainWindow::openBookList()
+{
+    BookListWindow books(m_app, m_book, this);
+    connect(&books, &BookListWindow::bookSwitched, this, &MainWindow::onBookSwitched);
+    books.exec();
+}
+
+void MainWindow::onBookSwitched(const QString &bookName)
+{
+    setWindowTitle(m_app.captionFor(bookName));
+    m_list->fill();
+}
+
+void MainWindow::openNotepad()
+{
+    NotepadWindow::open(m_app, m_book, this);
+}
+
+void MainWindow::openOptions()
+{
+    if (!m_options) {
+        m_options = new OptionsWindow(m_app, this);
+        m_options->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_options->show();
+    m_options->raise();
+    m_options->activateWindow();
+}
+
 void MainWindow::exitProgram()
 {
     close();
@@ -426,9 +458,24 @@ void MainWindow::shutDown()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Other windows close first, while the book is still open, so that the notepad can offer
+    // to save and an editor left open reports what it added.
+    closeOtherWindows();
     shutDown();
     event->accept();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void MainWindow::closeOtherWindows()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *other : windows) {
+        if (other != this && other->isVisible() && other->isWindow())
+            other->close();
+    }
+    // Windows that delete themselves when closed go now, while the book and the shared state
+    // they work on are still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void MainWindow::closeFromSignal()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 class BookDatabase;
 class ExitSignals;
 class FilterPanel;
 class NavigationPanel;
+class OptionsWindow;
 class OverviewPanel;
 class QAction;
 class QLabel;
@@ -44,6 +46,9 @@ public:
     void showFilterPanel();
     void switchAppearance();
     void onTrayEvent();
+    void openBookList();
+    void openNotepad();
+    void openOptions();
 
     // Runs the exit sequence once; later calls do nothing.
     void shutDown();
@@ -86,6 +91,8 @@ private:
     void onMonthRequested(const QString &monthKey);
     void exitProgram();
     void closeFromSignal();
+    void closeOtherWindows();
+    void onBookSwitched(const QString &bookName);
 
     LedgerApp &m_app;
     BookDatabase &m_book;
@@ -108,5 +115,6 @@ private:
     QMenu *m_systemMenu = nullptr;
     QMenu *m_listMenu = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
+    QPointer<OptionsWindow> m_options;
     ExitSignals *m_exitSignals = nullptr;
 };
