@@ -13,7 +13,6 @@
 #include "ui/entry/TagMenu.h"
 #include "ui/entry/TagPickerWindow.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
 #include <QDateTimeEdit>
@@ -23,9 +22,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 constexpr int MarkLeft = 18;
@@ -55,7 +55,7 @@ QString kindCaption(EntryKind kind)
 } // namespace
 
 EntryEditor::EntryEditor(LedgerApp &app, BookDatabase &book)
-    : QWidget(nullptr)
+    : QDialog(nullptr)
     , m_app(app)
     , m_book(book)
 {
@@ -70,7 +70,6 @@ EntryEditor::EntryEditor(LedgerApp &app, BookDatabase &book)
     createNoteRow();
     createPersonRow();
     createButtons();
-    createShortcuts();
 
     m_tagMenu = new TagMenu(m_book, this);
     connect(m_tagMenu, &TagMenu::noteChosen, this, &EntryEditor::setNote);
@@ -164,21 +163,18 @@ void EntryEditor::createButtons()
     separator->setFrameShadow(QFrame::Sunken);
     separator->setGeometry(10, SeparatorTop, DesignWidth - 20, 2);
 
+    // Neither button is the default: Enter in the amount box moves on instead of saving.
     m_okButton = new QPushButton(QStringLiteral("确定(&O)"), this);
     m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_okButton->setAutoDefault(false);
     m_okButton->setGeometry(DesignWidth - 32 - 2 * 96, ButtonTop, 90, 30);
     connect(m_okButton, &QPushButton::clicked, this, &EntryEditor::onOk);
 
     m_cancelButton = new QPushButton(QStringLiteral("取消(&E)"), this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton->setAutoDefault(false);
     m_cancelButton->setGeometry(DesignWidth - 32 - 90, ButtonTop, 90, 30);
     connect(m_cancelButton, &QPushButton::clicked, this, &EntryEditor::onCancel);
-}
-
-void EntryEditor::createShortcuts()
-{
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &EntryEditor::onCancel);
 }
 
 QLabel *EntryEditor::addFieldLabel(const QString &text, int top, bool required, QWidget *control)
@@ -212,6 +208,21 @@ QToolButton *EntryEditor::addFlatButton(const QString &objectName, const QString
     return button;
 }
 
+KeypadWindow *EntryEditor::keypad() const
+{
+    return m_keypad;
+}
+
+PeopleWindow *EntryEditor::peopleWindow() const
+{
+    return m_peopleWindow;
+}
+
+TagPickerWindow *EntryEditor::tagPicker() const
+{
+    return m_tagPicker;
+}
+
 EntryKind EntryEditor::kind() const
 {
     return m_incomeButton->isChecked() ? EntryKind::Income : EntryKind::Expense;
@@ -231,16 +242,17 @@ void EntryEditor::open(Mode mode, qint64 entryNumber)
 {
     // A second request while the window is open must not throw away what is being typed, nor
     // redirect the save to another entry: the open editor comes to the front as it is.
-    if (!isVisible()) {
-        m_mode = mode;
-        m_entryNumber = entryNumber;
-        prepareForm();
+    if (isVisible()) {
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+        return;
     }
-    if (isMinimized())
-        showNormal();
-    else
-        show();
-    raise();
+    m_mode = mode;
+    m_entryNumber = entryNumber;
+    prepareForm();
+    show();
     activateWindow();
 }
 
@@ -346,9 +358,8 @@ void EntryEditor::onOk()
         return;
     }
     m_added = false;
-    hide();
+    accept();
     emit entriesChanged();
-    close();
 }
 
 bool EntryEditor::saveEntry(EntryKind kind, double amount, const QDateTime &when, const QString &note,
@@ -385,18 +396,16 @@ void EntryEditor::readyForNextEntry()
 
 void EntryEditor::onCancel()
 {
-    close();
+    reject();
 }
 
-void EntryEditor::closeEvent(QCloseEvent *event)
+void EntryEditor::done(int result)
 {
     closePickWindows();
-    if (m_added) {
-        m_added = false;
-        hide();
+    const bool added = std::exchange(m_added, false);
+    QDialog::done(result);
+    if (added)
         emit entriesChanged();
-    }
-    event->accept();
 }
 
 void EntryEditor::closePickWindows()
@@ -412,7 +421,7 @@ void EntryEditor::closePickWindows()
 
 void EntryEditor::openKeypad(int clickX)
 {
-    if (m_keypad) {
+    if (m_keypad && m_keypad->isVisible()) {
         m_keypad->raise();
         m_keypad->activateWindow();
         return;
@@ -424,7 +433,7 @@ void EntryEditor::openKeypad(int clickX)
 
 void EntryEditor::openPeopleWindow()
 {
-    if (m_peopleWindow) {
+    if (m_peopleWindow && m_peopleWindow->isVisible()) {
         m_peopleWindow->raise();
         m_peopleWindow->activateWindow();
         return;
@@ -438,7 +447,7 @@ void EntryEditor::openPeopleWindow()
 void EntryEditor::openTagPicker()
 {
     m_pickerTimer->stop();
-    if (m_tagPicker) {
+    if (m_tagPicker && m_tagPicker->isVisible()) {
         m_tagPicker->raise();
         return;
     }

@@ -2,8 +2,8 @@
 
 #include "store/EntryRow.h"
 
+#include <QDialog>
 #include <QPointer>
-#include <QWidget>
 
 class BookDatabase;
 class KeypadWindow;
@@ -23,7 +23,8 @@ struct LedgerApp;
 
 // The window in which an entry is added or changed: kind, amount, date, note and person. One
 // editor serves the whole program; opening it while it is open only brings it to the front.
-class EntryEditor : public QWidget
+// Not modal: the main window stays usable beside it.
+class EntryEditor : public QDialog
 {
     Q_OBJECT
 public:
@@ -62,9 +63,9 @@ public:
     QTimer *pickerTimer() const { return m_pickerTimer; }
 
     // The pick windows while they are open, else nullptr.
-    KeypadWindow *keypad() const { return m_keypad; }
-    PeopleWindow *peopleWindow() const { return m_peopleWindow; }
-    TagPickerWindow *tagPicker() const { return m_tagPicker; }
+    KeypadWindow *keypad() const;
+    PeopleWindow *peopleWindow() const;
+    TagPickerWindow *tagPicker() const;
 
     void onOk();
     void onCancel();
@@ -78,8 +79,9 @@ signals:
     // Entries were written: the main list and the overview must be read again.
     void entriesChanged();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
+public slots:
+    // Every way of closing the window ends here.
+    void done(int result) override;
 
 private:
     void createKindRow();
@@ -88,7 +90,6 @@ private:
     void createNoteRow();
     void createPersonRow();
     void createButtons();
-    void createShortcuts();
     QLabel *addFieldLabel(const QString &text, int top, bool required, QWidget *control);
     QToolButton *addFlatButton(const QString &objectName, const QString &picture, const QString &caption,
                                int top);

@@ -16,7 +16,7 @@ constexpr int RowGap = 8;
 } // namespace
 
 KeypadWindow::KeypadWindow(QWidget *editor, int clickX, const QString &amount)
-    : QWidget(editor, Qt::Tool)
+    : QDialog(editor)
 {
     setObjectName(QStringLiteral("keypadWindow"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 class QPushButton;
@@ -8,7 +8,7 @@ class QPushButton;
 // The small window "数字键盘": builds an amount with the mouse and hands it to the entry editor.
 // It opens beside the place that was clicked, at the editor's top edge, and starts from the
 // amount that was already typed.
-class KeypadWindow : public QWidget
+class KeypadWindow : public QDialog
 {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@ constexpr int NameColumn = 1;
 } // namespace
 
 PeopleWindow::PeopleWindow(BookDatabase &book, QWidget *editor)
-    : QWidget(editor, Qt::Window)
+    : QDialog(editor)
     , m_book(book)
 {
     setObjectName(QStringLiteral("peopleWindow"));
@@ -63,16 +63,19 @@ void PeopleWindow::createButtons()
 {
     m_addButton = new QPushButton(QStringLiteral("添加(A)"), this);
     m_addButton->setObjectName(QStringLiteral("addPersonButton"));
+    m_addButton->setAutoDefault(false);
     m_addButton->setGeometry(150, 190, 90, 30);
     connect(m_addButton, &QPushButton::clicked, this, &PeopleWindow::onAdd);
 
     m_deleteButton = new QPushButton(QStringLiteral("删除(&D)"), this);
     m_deleteButton->setObjectName(QStringLiteral("deletePersonButton"));
+    m_deleteButton->setAutoDefault(false);
     m_deleteButton->setGeometry(248, 190, 90, 30);
     connect(m_deleteButton, &QPushButton::clicked, this, &PeopleWindow::onDelete);
 
     m_exitButton = new QPushButton(QStringLiteral("退出(&E)"), this);
     m_exitButton->setObjectName(QStringLiteral("exitPeopleButton"));
+    m_exitButton->setAutoDefault(false);
     m_exitButton->setGeometry(346, 190, 90, 30);
     connect(m_exitButton, &QPushButton::clicked, this, &QWidget::close);
 }

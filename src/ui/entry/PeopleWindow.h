@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class BookDatabase;
 class QLabel;
@@ -9,7 +9,7 @@ class QTreeWidget;
 
 // The window "编辑常用名字": the book's people by use, where names are added and removed. The
 // entry editor refills its person box when this window has gone.
-class PeopleWindow : public QWidget
+class PeopleWindow : public QDialog
 {
     Q_OBJECT
 public:

@@ -63,6 +63,8 @@ void TagPickerWindow::fillTree(QTreeWidget *tree, const QString &catalogue)
         else
             new QTreeWidgetItem(tree, {text});
     }
+    // A catalogue without headings reads as a plain list, without the room for branch marks.
+    tree->setRootIsDecorated(heading != nullptr);
 }
 
 void TagPickerWindow::placeBeside(QWidget *editor)
