@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The small window "数字键盘": builds an amount with the mouse and hands it to the entry editor.
+// It opens beside the place that was clicked, at the editor's top edge, and starts from the
+// amount that was already typed.
+class KeypadWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    static inline const QString NothingTyped = QStringLiteral("未输入");
+
+    // clickX: the horizontal screen position of the click that opened the keypad.
+    KeypadWindow(QWidget *editor, int clickX, const QString &amount);
+
+    QString displayText() const;
+
+    // The handlers of the keys, also reachable without a mouse.
+    void pressKey(const QString &caption);
+    void clear();
+    void confirm();
+
+signals:
+    // The typed amount ("" when nothing was typed); sent by "确定" just before the keypad closes.
+    void amountChosen(const QString &amount);
+
+private:
+    void createDisplay();
+    void createKeys();
+    QPushButton *addButton(const QString &caption, int column, int row, int width);
+    void placeBeside(QWidget *editor, int clickX);
+
+    QString typedText() const;
+
+    QLabel *m_display = nullptr;
+};

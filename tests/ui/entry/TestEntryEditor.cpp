@@ -1,0 +1,376 @@
+#include "EditorBook.h"
+
+#include "app/LedgerApp.h"
+#include "store/EntryStore.h"
+#include "store/UsageCounters.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+const QColor Blue(0, 136, 255);
+const QColor Red(255, 0, 0);
+
+QStringList fieldLabels(const EntryEditor &editor)
+{
+    return {editor.amountLabel()->text(), editor.dateLabel()->text(), editor.noteLabel()->text(),
+            editor.personLabel()->text()};
+}
+
+QColor amountColour(const EntryEditor &editor)
+{
+    return editor.amountBox()->palette().color(QPalette::Text);
+}
+
+void fillIn(EntryEditor &editor, const QString &amount, const QString &note, const QString &person)
+{
+    editor.amountBox()->setText(amount);
+    editor.noteBox()->setPlainText(note);
+    editor.personBox()->setEditText(person);
+}
+
+struct StoredRow
+{
+    QString date;
+    double expense = 0;
+    double income = 0;
+    QString note;
+    QString person;
+};
+
+StoredRow lastRow(TestBook &book)
+{
+    const qint64 number = book.scalar(QStringLiteral("select max(我的编号) from home_sz")).toLongLong();
+    const std::optional<EntryRow> row = EntryStore(book.book()).load(number);
+    if (!row)
+        return {};
+    return {row->dateText, row->expense, row->income, row->note, row->person};
+}
+
+} // namespace
+
+class TestEntryEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void addsAnExpenseAndAnIncome();
+    void modifyKeepsTheTimeOfDayAndCountsAgain();
+    void emptyAmountIsRefused();
+    void amountIsTheLeadingNumber_data();
+    void amountIsTheLeadingNumber();
+    void notesAreNormalisedAndOtherwiseExact();
+    void keepOpenModeRefreshesTheListOnceOnClose();
+    void refusedEntryKeepsTheWindowAndCountsNothing();
+    void keyboardSavesMovesOnAndCancels();
+    void secondOpeningBringsTheOpenEditorForward();
+};
+
+void TestEntryEditor::addsAnExpenseAndAnIncome()
+{
+    EditorBook f;
+    EntryEditor &editor = f.editor;
+    editor.openForAdd();
+    QVERIFY(editor.isVisible());
+    QCOMPARE(editor.windowTitle(), QStringLiteral("添加记录"));
+    QVERIFY(editor.expenseButton()->isChecked());
+    QCOMPARE(fieldLabels(editor), QStringList({QStringLiteral("支出金额"), QStringLiteral("支出日期"),
+                                               QStringLiteral("支出说明"), QStringLiteral("支出人员")}));
+    QCOMPARE(amountColour(editor), Blue);
+    QCOMPARE(editor.datePicker()->dateTime(), EditorBook::Now);
+    QCOMPARE(editor.personBox()->currentText(), QStringLiteral("自己"));
+
+    fillIn(editor, QStringLiteral("12.5"), QStringLiteral("早饭"), QStringLiteral("妈妈"));
+    editor.okButton()->click();
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(f.changed.count(), 1);
+    StoredRow row = lastRow(f.book);
+    QCOMPARE(row.date, QStringLiteral("2012/05/08 14:03:09"));
+    QCOMPARE(row.expense, 12.5);
+    QCOMPARE(row.income, 0.0);
+    QCOMPARE(row.note, QStringLiteral("早饭"));
+    QCOMPARE(row.person, QStringLiteral("妈妈"));
+    QCOMPARE(f.count(QStringLiteral("select 金额点击数 from home_cyjezc where 常用金额=12.5")), 1);
+    QCOMPARE(f.count(QStringLiteral("select 支出事件点击数 from home_cyzc where 常用支出事件='早饭'")), 1);
+    QCOMPARE(f.count(QStringLiteral("select 操作员点击数 from home_names where 操作员名字='妈妈'")), 1);
+
+    // The next opening starts afresh, with the person just used first.
+    editor.openForAdd();
+    QCOMPARE(editor.amountBox()->text(), QString());
+    QCOMPARE(editor.noteBox()->toPlainText(), QString());
+    QCOMPARE(editor.personBox()->currentText(), QStringLiteral("妈妈"));
+
+    editor.incomeButton()->click();
+    QCOMPARE(fieldLabels(editor), QStringList({QStringLiteral("收入金额"), QStringLiteral("收入日期"),
+                                               QStringLiteral("收入说明"), QStringLiteral("收入人员")}));
+    QCOMPARE(amountColour(editor), Red);
+    QCOMPARE(editor.focusWidget(), editor.amountBox());
+    QCOMPARE(editor.amountBox()->accessibleName(), QStringLiteral("收入金额"));
+    editor.expenseButton()->click();
+    QCOMPARE(editor.amountLabel()->text(), QStringLiteral("支出金额"));
+    QCOMPARE(amountColour(editor), Blue);
+    editor.incomeButton()->click();
+
+    fillIn(editor, QStringLiteral("3500"), QStringLiteral("工资"), QString());
+    editor.okButton()->click();
+    QCOMPARE(f.changed.count(), 2);
+    row = lastRow(f.book);
+    QCOMPARE(row.income, 3500.0);
+    QCOMPARE(row.expense, 0.0);
+    QCOMPARE(row.person, QStringLiteral("未知"));
+    QCOMPARE(f.book.scalar(QStringLiteral("select 金额点击数 from home_cyjesr where 常用金额=3500")).toString(),
+             QStringLiteral("1"));
+    QCOMPARE(f.count(QStringLiteral("select 收入事件点击数 from home_cysr where 常用收入事件='工资'")), 1);
+    QCOMPARE(f.count(QStringLiteral("select 操作员点击数 from home_names where 操作员名字='未知'")), 1);
+    QCOMPARE(f.count(QStringLiteral("select count(*) from home_cyzc")), 1);
+    QCOMPARE(f.dialogs.shown().size(), 0);
+}
+
+void TestEntryEditor::modifyKeepsTheTimeOfDayAndCountsAgain()
+{
+    EditorBook f;
+    const qint64 number = f.book.add(EntryKind::Income, 3500, EditorBook::Now, QStringLiteral("工资"),
+                                     QStringLiteral("爸爸"));
+    UsageCounters(f.book.book()).countPerson(QStringLiteral("妈妈"));
+    EntryEditor &editor = f.editor;
+
+    editor.openForModify(number);
+    QCOMPARE(editor.windowTitle(), QStringLiteral("修改记录"));
+    QVERIFY(editor.incomeButton()->isChecked());
+    QCOMPARE(editor.amountLabel()->text(), QStringLiteral("收入金额"));
+    QCOMPARE(editor.personLabel()->text(), QStringLiteral("收入人员"));
+    QCOMPARE(amountColour(editor), Red);
+    QCOMPARE(editor.amountBox()->text(), QStringLiteral("3500"));
+    QCOMPARE(editor.noteBox()->toPlainText(), QStringLiteral("工资"));
+    QCOMPARE(editor.personBox()->currentText(), QStringLiteral("爸爸"));
+    QCOMPARE(editor.datePicker()->dateTime(), EditorBook::Now);
+
+    editor.okButton()->click();
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(f.changed.count(), 1);
+    QCOMPARE(f.count(QStringLiteral("select count(*) from home_sz")), 1);
+    StoredRow row = lastRow(f.book);
+    QCOMPARE(row.date, QStringLiteral("2012/05/08 14:03:09"));
+    QCOMPARE(row.income, 3500.0);
+    QCOMPARE(row.note, QStringLiteral("工资"));
+    QCOMPARE(row.person, QStringLiteral("爸爸"));
+    QCOMPARE(f.book.scalar(QStringLiteral("select 金额点击数 from home_cyjesr where 常用金额=3500")).toString(),
+             QStringLiteral("1"));
+    QCOMPARE(f.count(QStringLiteral("select 收入事件点击数 from home_cysr where 常用收入事件='工资'")), 1);
+    QCOMPARE(f.count(QStringLiteral("select 操作员点击数 from home_names where 操作员名字='爸爸'")), 1);
+
+    // A new day keeps the hidden time of day; the second save counts the values once more.
+    editor.openForModify(number);
+    editor.datePicker()->setDate(QDate(2012, 6, 1));
+    editor.okButton()->click();
+    row = lastRow(f.book);
+    QCOMPARE(row.date, QStringLiteral("2012/06/01 14:03:09"));
+    QCOMPARE(f.book.scalar(QStringLiteral("select 我的月 || ' ' || 我的时间 from home_sz")).toString(),
+             QStringLiteral("2012/06 2012-06-01 00:00:00"));
+    QCOMPARE(f.book.scalar(QStringLiteral("select 金额点击数 from home_cyjesr where 常用金额=3500")).toString(),
+             QStringLiteral("2"));
+    QCOMPARE(f.count(QStringLiteral("select 操作员点击数 from home_names where 操作员名字='爸爸'")), 2);
+
+    // An expense reopens as an expense, its amount printed the short way.
+    const qint64 expense = f.book.add(EntryKind::Expense, 0.1 + 0.2, EditorBook::Now);
+    editor.openForModify(expense);
+    QVERIFY(editor.expenseButton()->isChecked());
+    QCOMPARE(editor.amountLabel()->text(), QStringLiteral("支出金额"));
+    QCOMPARE(amountColour(editor), Blue);
+    QCOMPARE(editor.amountBox()->text(), QStringLiteral("0.3"));
+}
+
+void TestEntryEditor::emptyAmountIsRefused()
+{
+    EditorBook f;
+    f.editor.openForAdd();
+    f.editor.noteBox()->setPlainText(QStringLiteral("早饭"));
+    f.editor.noteBox()->setFocus();
+    f.editor.okButton()->click();
+
+    QCOMPARE(f.dialogs.shown().size(), 1);
+    QCOMPARE(f.dialogs.last().title, QStringLiteral("提示"));
+    QCOMPARE(f.dialogs.last().text, QStringLiteral("金额不能为空"));
+    QCOMPARE(f.dialogs.last().icon, Dialogs::Icon::Information);
+    QCOMPARE(f.dialogs.last().buttons, Dialogs::Buttons::Ok);
+    QVERIFY(f.editor.isVisible());
+    QCOMPARE(f.editor.focusWidget(), f.editor.amountBox());
+    QCOMPARE(f.editor.noteBox()->toPlainText(), QStringLiteral("早饭"));
+    QCOMPARE(f.changed.count(), 0);
+    QCOMPARE(f.count(QStringLiteral("select count(*) from home_sz")), 0);
+    QCOMPARE(f.count(QStringLiteral("select count(*) from home_names")), 0);
+    QCOMPARE(f.count(QStringLiteral("select count(*) from home_cyzc")), 0);
+}
+
+void TestEntryEditor::amountIsTheLeadingNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("with unit") << QStringLiteral("12.5元") << 12.5;
+    QTest::newRow("two points") << QStringLiteral("1..5") << 1.0;
+    QTest::newRow("not a number") << QStringLiteral("abc") << 0.0;
+    QTest::newRow("negative") << QStringLiteral("-30") << -30.0;
+    QTest::newRow("huge") << QStringLiteral("1e300") << 1e300;
+}
+
+void TestEntryEditor::amountIsTheLeadingNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    EditorBook f;
+    f.editor.openForAdd();
+    f.editor.amountBox()->setText(typed);
+    f.editor.okButton()->click();
+    QCOMPARE(f.dialogs.shown().size(), 0);
+    QCOMPARE(lastRow(f.book).expense, stored);
+    QCOMPARE(f.count(QStringLiteral("select 金额点击数 from home_cyjezc where 常用金额=?"), {stored}), 1);
+}
+
+void TestEntryEditor::notesAreNormalisedAndOtherwiseExact()
+{
+    EditorBook f;
+    const QList<QPair<QString, QString>> notes = {
+        {QStringLiteral("早饭\n牛奶/面包"), QStringLiteral("早饭 牛奶 面包")},
+        {QStringLiteral("小明's <b>\"礼物\"</b> 打折50%"), QStringLiteral("小明's <b>\"礼物\"< b> 打折50%")},
+        {QStringLiteral("x' or '1'='1"), QStringLiteral("x' or '1'='1")},
+    };
+    for (const auto &[typed, stored] : notes) {
+        f.editor.openForAdd();
+        f.editor.amountBox()->setText(QStringLiteral("1"));
+        f.editor.noteBox()->setPlainText(typed);
+        f.editor.okButton()->click();
+        QCOMPARE(f.editor.noteBox()->toPlainText(), stored);
+        QCOMPARE(lastRow(f.book).note, stored);
+        QCOMPARE(f.count(QStringLiteral("select 支出事件点击数 from home_cyzc where 常用支出事件=?"), {stored}), 1);
+    }
+    QCOMPARE(f.count(QStringLiteral("select count(*) from home_sz")), 3);
+}
+
+void TestEntryEditor::keepOpenModeRefreshesTheListOnceOnClose()
+{
+    EditorBook f;
+    f.book.app().settings().writeFlag(Keys::KeepEditorOpen, true);
+    EntryEditor &editor = f.editor;
+    editor.openForAdd();
+    editor.incomeButton()->click();
+    editor.datePicker()->setDate(QDate(2012, 5, 1));
+
+    for (const QString &amount : {QStringLiteral("100"), QStringLiteral("200")}) {
+        fillIn(editor, amount, QStringLiteral("奖金"), QStringLiteral("妈妈"));
+        editor.okButton()->click();
+        QVERIFY(editor.isVisible());
+        QCOMPARE(editor.windowTitle(), QStringLiteral("添加成功!"));
+        QCOMPARE(editor.amountBox()->text(), QString());
+        QCOMPARE(editor.noteBox()->toPlainText(), QString());
+        QVERIFY(editor.incomeButton()->isChecked());
+        QCOMPARE(editor.datePicker()->dateTime(), QDateTime(QDate(2012, 5, 1), EditorBook::Now.time()));
+        QCOMPARE(editor.personBox()->currentText(), QStringLiteral("妈妈"));
+    }
+    QCOMPARE(f.changed.count(), 0);
+    QCOMPARE(f.count(QStringLiteral("select count(*) from home_sz where 我的收入 > 0 and 我的日='2012/05/01'")), 2);
+
+    editor.cancelButton()->click();
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(f.changed.count(), 1);
+
+    // A new opening starts without additions: closing it again refreshes nothing.
+    editor.openForAdd();
+    QCOMPARE(editor.windowTitle(), QStringLiteral("添加记录"));
+    editor.close();
+    QCOMPARE(f.changed.count(), 1);
+
+    // Modify mode closes after its save even when additions keep the window open.
+    const qint64 number = f.book.scalar(QStringLiteral("select min(我的编号) from home_sz")).toLongLong();
+    editor.openForModify(number);
+    editor.okButton()->click();
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(f.changed.count(), 2);
+}
+
+void TestEntryEditor::refusedEntryKeepsTheWindowAndCountsNothing()
+{
+    EditorBook f;
+    f.editor.openForAdd();
+    const QString longName(51, QChar(u'名'));
+    fillIn(f.editor, QStringLiteral("12.5"), QStringLiteral("早饭"), longName);
+    f.editor.okButton()->click();
+
+    QCOMPARE(f.dialogs.shown().size(), 1);
+    QCOMPARE(f.dialogs.last().title, LedgerApp::Title);
+    QCOMPARE(f.dialogs.last().icon, Dialogs::Icon::None);
+    QVERIFY(f.editor.isVisible());
+    QCOMPARE(f.editor.windowTitle(), QStringLiteral("添加记录"));
+    QCOMPARE(f.editor.amountBox()->text(), QStringLiteral("12.5"));
+    QCOMPARE(f.editor.personBox()->currentText(), longName);
+    QCOMPARE(f.changed.count(), 0);
+    for (const QString &table : {QStringLiteral("home_sz"), QStringLiteral("home_cyjezc"),
+                                 QStringLiteral("home_cyzc"), QStringLiteral("home_names")})
+        QCOMPARE(f.count(QStringLiteral("select count(*) from ") + table), 0);
+
+    // Put right, the same window saves.
+    f.editor.personBox()->setEditText(longName.left(50));
+    f.editor.okButton()->click();
+    QVERIFY(!f.editor.isVisible());
+    QCOMPARE(f.changed.count(), 1);
+    QCOMPARE(lastRow(f.book).person, longName.left(50));
+    QCOMPARE(f.count(QStringLiteral("select count(*) from home_names")), 1);
+}
+
+void TestEntryEditor::keyboardSavesMovesOnAndCancels()
+{
+    EditorBook f;
+    EntryEditor &editor = f.editor;
+    editor.openForAdd();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QCOMPARE(QApplication::focusWidget(), editor.amountBox());
+
+    QTest::keyClicks(editor.amountBox(), QStringLiteral("25"));
+    QTest::keyClick(editor.amountBox(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), editor.noteBox());
+    // A mnemonic clicks its button after the button's short press animation.
+    QTest::keyClick(editor.windowHandle(), Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(!editor.isVisible());
+    QCOMPARE(lastRow(f.book).expense, 25.0);
+    QCOMPARE(f.changed.count(), 1);
+
+    editor.openForAdd();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QTest::keyClicks(editor.amountBox(), QStringLiteral("7"));
+    QTest::keyClick(editor.windowHandle(), Qt::Key_Escape);
+    QVERIFY(!editor.isVisible());
+
+    editor.openForAdd();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QTest::keyClicks(editor.amountBox(), QStringLiteral("8"));
+    QTest::keyClick(editor.windowHandle(), Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(!editor.isVisible());
+
+    QCOMPARE(f.count(QStringLiteral("select count(*) from home_sz")), 1);
+    QCOMPARE(f.changed.count(), 1);
+}
+
+void TestEntryEditor::secondOpeningBringsTheOpenEditorForward()
+{
+    EditorBook f;
+    const qint64 number = f.book.add(EntryKind::Expense, 30, EditorBook::Now, QStringLiteral("午饭"));
+    f.editor.openForAdd();
+    f.editor.amountBox()->setText(QStringLiteral("99"));
+
+    f.editor.openForModify(number);
+    QCOMPARE(f.editor.mode(), EntryEditor::Mode::Add);
+    QCOMPARE(f.editor.windowTitle(), QStringLiteral("添加记录"));
+    QCOMPARE(f.editor.amountBox()->text(), QStringLiteral("99"));
+
+    f.editor.okButton()->click();
+    QCOMPARE(f.count(QStringLiteral("select count(*) from home_sz")), 2);
+    QCOMPARE(EntryStore(f.book.book()).load(number)->expense, 30.0);
+}
+
+QTEST_MAIN(TestEntryEditor)
+#include "TestEntryEditor.moc"
