@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "store/PasswordHash.h"
+#include "ui/entry/EntryEditor.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/main/NavigationPanel.h"
 #include "ui/main/OverviewPanel.h"
@@ -8,6 +9,7 @@
 #include "ui/notepad/NotepadWindow.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,6 +43,7 @@ private slots:
     void minimisingWithoutATrayKeepsTheWindow();
     void commandsStopWithoutTheBookPassword();
     void notepadOpenAtExitOffersToSave();
+    void editorAddsAndModifiesFromTheList();
 };
 
 void TestMainWindowCommands::menusHoldTheirItemsInOrder()
@@ -211,6 +214,36 @@ void TestMainWindowCommands::notepadOpenAtExitOffersToSave()
     SqlStatement note = book.prepare(QStringLiteral("select MyTexts from home_texts"));
     QVERIFY(note.next());
     QCOMPARE(note.text(0), QStringLiteral("存折密码在抽屉里"));
+}
+
+void TestMainWindowCommands::editorAddsAndModifiesFromTheList()
+{
+    MainWindowFixture fixture(May10);
+    MainWindow &window = fixture.start();
+    window.addButton()->click();
+    EntryEditor *editor = window.entryEditor();
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(editor->windowTitle(), QStringLiteral("添加记录"));
+    editor->amountBox()->setText(QStringLiteral("12.5"));
+    editor->okButton()->click();
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(window.recordList()->recordModel()->entryCount(), 1); // refilled after the save
+    QVERIFY(window.recordList()->isEnabled());
+
+    // The totals row and the empty row open nothing.
+    window.recordList()->selectRow(2);
+    window.modifyEntry();
+    window.recordList()->selectRow(1);
+    window.listMenu()->actions().at(0)->trigger(); // "修改"
+    QVERIFY(!editor->isVisible());
+
+    window.recordList()->selectRow(0);
+    window.listMenu()->actions().at(0)->trigger();
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->windowTitle(), QStringLiteral("修改记录"));
+    QCOMPARE(editor->entryNumber(), window.recordList()->recordModel()->entryNumberAt(0));
+    QCOMPARE(editor->amountBox()->text(), QStringLiteral("12.5"));
+    QCOMPARE(fixture.dialogs.unexpected(), 0);
 }
 
 QTEST_MAIN(TestMainWindowCommands)

@@ -14,6 +14,7 @@
 #include "ui/common/Pictures.h"
 #include "ui/books/BookListWindow.h"
 #include "ui/common/WindowState.h"
+#include "ui/entry/EntryEditor.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/main/NavigationPanel.h"
 #include "ui/main/OverviewPanel.h"
@@ -317,16 +318,26 @@ void MainWindow::restoreWindowState()
 
 // --- commands ------------------------------------------------------------------------------
 
+EntryEditor &MainWindow::editor()
+{
+    if (!m_editor) {
+        m_editor = std::make_unique<EntryEditor>(m_app, m_book);
+        connect(m_editor.get(), &EntryEditor::entriesChanged, m_list, &RecordList::fill);
+    }
+    return *m_editor;
+}
+
 void MainWindow::addEntry()
 {
-    // The entry editor opens here once it exists.
+    editor().openForAdd();
 }
 
 void MainWindow::modifyEntry()
 {
+    // The empty row and the totals row stand for no entry.
     const qint64 number = m_list->entryNumberOfSelectedRow();
-    if (number <= 0)
-        return;
+    if (number > 0)
+        editor().openForModify(number);
 }
 
 void MainWindow::deleteEntry()

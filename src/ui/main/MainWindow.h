@@ -3,7 +3,10 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class BookDatabase;
+class EntryEditor;
 class ExitSignals;
 class FilterPanel;
 class NavigationPanel;
@@ -65,6 +68,7 @@ public:
     QPushButton *deleteButton() const { return m_deleteButton; }
     QPushButton *addButton() const { return m_addButton; }
     QToolButton *appearanceButton() const { return m_appearanceButton; }
+    EntryEditor *entryEditor() const { return m_editor.get(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -93,6 +97,7 @@ private:
     void closeFromSignal();
     void closeOtherWindows();
     void onBookSwitched(const QString &bookName);
+    EntryEditor &editor();
 
     LedgerApp &m_app;
     BookDatabase &m_book;
@@ -116,5 +121,6 @@ private:
     QMenu *m_listMenu = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
     QPointer<OptionsWindow> m_options;
+    std::unique_ptr<EntryEditor> m_editor; // one editor for the whole program, made when first needed
     ExitSignals *m_exitSignals = nullptr;
 };
