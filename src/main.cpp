@@ -8,7 +8,6 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvor-ledger"));
-    QApplication::setApplicationDisplayName(LedgerApp::Title);
     QApplication::setQuitOnLastWindowClosed(false);
 
     LedgerApp app;

@@ -62,7 +62,7 @@ NotepadWindow *NotepadWindow::openWindow(LedgerApp &app, BookDatabase &book)
 }
 
 NotepadWindow::NotepadWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
-    : QWidget(parent)
+    : QDialog(parent, Qt::Window)
     , m_app(app)
     , m_store(app, book)
 {
@@ -123,6 +123,11 @@ QString NotepadWindow::readNote()
         m_modifiedLabel->show();
     }
     return note.text;
+}
+
+void NotepadWindow::reject()
+{
+    close();
 }
 
 void NotepadWindow::closeEvent(QCloseEvent *event)

@@ -2,7 +2,7 @@
 
 #include "ui/notepad/NoteStore.h"
 
-#include <QWidget>
+#include <QDialog>
 
 class BookDatabase;
 class QLabel;
@@ -13,7 +13,7 @@ struct LedgerApp;
 // "私密记事本": the free-text note that every book carries, optionally behind a password of its
 // own. The window reads the note once when it opens and offers to save when it is closed with
 // a changed text.
-class NotepadWindow : public QWidget
+class NotepadWindow : public QDialog
 {
     Q_OBJECT
 public:
@@ -35,6 +35,9 @@ public:
 
     QPlainTextEdit *textBox() const { return m_textBox; }
     QLabel *modifiedLabel() const { return m_modifiedLabel; }
+
+    // Escape closes the window the same way as its close box, with the save question.
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

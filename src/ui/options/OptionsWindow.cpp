@@ -31,7 +31,7 @@ void addPicture(QWidget *page)
 } // namespace
 
 OptionsWindow::OptionsWindow(LedgerApp &app, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QDialog(parent)
     , m_app(app)
 {
     setObjectName(QStringLiteral("optionsWindow"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 #include <vector>
 
@@ -11,7 +11,7 @@ struct SettingKey;
 
 // "软件选项": six on/off settings on two pages. Every click is written to the settings file at
 // once; there is nothing to confirm or cancel.
-class OptionsWindow : public QWidget
+class OptionsWindow : public QDialog
 {
     Q_OBJECT
 public:
