@@ -105,27 +105,30 @@ void MainWindow::createBanner()
     m_dateLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_dateLine->setGeometry(DesignWidth - 260, 10, 250, 20);
 
-    const QString labelButtonStyle = QStringLiteral(
-        "QToolButton { border: 1px solid #8fb8c8; border-radius: 3px; padding: 1px 6px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #cfe6ef); }"
-        "QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #f6dca8); }");
-    m_appearanceButton = new QToolButton(m_client);
-    m_appearanceButton->setObjectName(QStringLiteral("appearanceButton"));
-    m_appearanceButton->setText(QStringLiteral("切换外观"));
-    m_appearanceButton->setStyleSheet(labelButtonStyle);
-    m_appearanceButton->setCursor(Qt::PointingHandCursor);
-    m_appearanceButton->setGeometry(DesignWidth - 190, 40, 78, 24);
+    m_appearanceButton = createLabelButton(QStringLiteral("切换外观"), QStringLiteral("appearanceButton"),
+                                           QRect(DesignWidth - 190, 40, 78, 24));
     connect(m_appearanceButton, &QToolButton::clicked, this, &MainWindow::switchAppearance);
 
-    m_systemMenuButton = new QToolButton(m_client);
-    m_systemMenuButton->setObjectName(QStringLiteral("systemMenuButton"));
-    m_systemMenuButton->setText(QStringLiteral("系统菜单▼"));
-    m_systemMenuButton->setStyleSheet(labelButtonStyle);
-    m_systemMenuButton->setCursor(Qt::PointingHandCursor);
-    m_systemMenuButton->setGeometry(DesignWidth - 104, 40, 94, 24);
+    m_systemMenuButton = createLabelButton(QStringLiteral("系统菜单▼"), QStringLiteral("systemMenuButton"),
+                                           QRect(DesignWidth - 104, 40, 94, 24));
     connect(m_systemMenuButton, &QToolButton::clicked, this, [this] {
         m_systemMenu->popup(m_systemMenuButton->mapToGlobal(QPoint(0, m_systemMenuButton->height())));
     });
+}
+
+QToolButton *MainWindow::createLabelButton(const QString &text, const QString &name, const QRect &geometry)
+{
+    static const QString style = QStringLiteral(
+        "QToolButton { border: 1px solid #8fb8c8; border-radius: 3px; padding: 1px 6px;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #cfe6ef); }"
+        "QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #f6dca8); }");
+    auto *button = new QToolButton(m_client);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setStyleSheet(style);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setGeometry(geometry);
+    return button;
 }
 
 void MainWindow::createLeftColumn()

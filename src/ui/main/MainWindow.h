@@ -76,6 +76,7 @@ protected:
 
 private:
     void createBanner();
+    QToolButton *createLabelButton(const QString &text, const QString &name, const QRect &geometry);
     void createLeftColumn();
     void createRecordArea();
     void createCommandButtons();
