@@ -47,6 +47,11 @@ QString decode(const QByteArray &bytes)
     return decoder.decode(bytes);
 }
 
+bool canEncode(const QString &text)
+{
+    return decode(encode(text)) == text;
+}
+
 qsizetype byteLength(const QString &text)
 {
     return encode(text).size();

@@ -16,6 +16,8 @@ bool BookDatabase::ensureOpen()
 {
     if (m_connection.isOpen())
         return true;
+    if (m_closedForExit)
+        return false;
     const QString path = m_app.bookPath;
     m_connection.setReportErrors(path != m_failedPath);
     const bool opened = m_connection.open(path);
@@ -41,6 +43,12 @@ void BookDatabase::close()
     m_main.close();
     m_pick.close();
     m_connection.close();
+}
+
+void BookDatabase::closeForExit()
+{
+    m_closedForExit = true;
+    close();
 }
 
 void BookDatabase::ensureIndexes()

@@ -25,6 +25,8 @@ public:
     // Closes the connection and opens it on the current book path.
     bool reopen();
     void close();
+    // Closes the book for the rest of the run: nothing opens it again after the exit sequence.
+    void closeForExit();
 
     // Reads the book's name and stored password into the shared state.
     bool readHeader();
@@ -46,6 +48,7 @@ private:
     Recordset m_main;
     Recordset m_pick;
     QString m_failedPath;
+    bool m_closedForExit = false;
     // The stored password that the entered password was last found to open.
     QString m_verifiedStored;
     QString m_verifiedEntered;

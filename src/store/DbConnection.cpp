@@ -66,6 +66,11 @@ qint64 DbConnection::lastInsertId() const
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
+int DbConnection::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
 bool DbConnection::hasTable(const QString &table) const
 {
     SqlStatement statement = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1"));

@@ -31,6 +31,8 @@ public:
     // Runs a statement without result rows; reports a failure.
     bool execute(const QString &sql, const QVariantList &values = {}) const;
     qint64 lastInsertId() const;
+    // Rows changed by the last statement that wrote.
+    int changes() const;
     bool hasTable(const QString &table) const;
 
     // Whether engine failures are shown (a connection used only to peek at files may stay quiet).

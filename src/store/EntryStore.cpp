@@ -58,7 +58,8 @@ qint64 EntryStore::insert(EntryKind kind, double amount, const QDateTime &when, 
     const PreparedEntry entry = prepare(kind, amount, when, note, person);
     Recordset &cursor = m_book.mainCursor();
     m_book.bindCursor(cursor);
-    if (!cursor.open(QStringLiteral("home_sz"), Recordset::Source::Table))
+    // No rows are needed to append one: the cursor learns the columns from the statement.
+    if (!cursor.open(QStringLiteral("select * from home_sz where 0")))
         return 0;
     cursor.addNew();
     cursor.writeText(QStringLiteral("我的日期"), entry.dateText);
@@ -82,13 +83,18 @@ bool EntryStore::update(qint64 number, EntryKind kind, double amount, const QDat
     const PreparedEntry entry = prepare(kind, amount, when, note, person);
     Recordset &cursor = m_book.mainCursor();
     m_book.bindCursor(cursor);
-    const bool done = cursor.open(
+    bool done = cursor.open(
         QStringLiteral("update home_sz set 我的日期=?,我的收入=?,我的支出=?,我的备注=?,我的操作员=?,"
                        "我的年=?,我的月=?,我的日=?,我的时间=? where 我的编号=?"),
         Recordset::Source::Sql,
         {entry.dateText, entry.income, entry.expense, entry.note, entry.person, entry.keys.year,
          entry.keys.month, entry.keys.day, entry.storedDate, number});
     cursor.close();
+    // An entry deleted meanwhile must not pass for saved.
+    if (done && m_book.connection().changes() == 0) {
+        m_book.connection().reportError(QStringLiteral("要修改的记录已不存在"));
+        done = false;
+    }
     return done;
 }
 

@@ -3,6 +3,8 @@
 #include "app/TextHelpers.h"
 #include "store/BookDatabase.h"
 
+#include <limits>
+
 UsageCounters::UsageCounters(BookDatabase &book)
     : m_book(book)
 {
@@ -48,7 +50,8 @@ void UsageCounters::count(const Counter &counter, const QVariant &value)
 {
     Recordset &cursor = m_book.pickCursor();
     m_book.bindCursor(cursor);
-    const QString lookup = QStringLiteral("select * from %1 where %2=? order by 1")
+    // Texts match without regard to letter case, as the books have always compared them.
+    const QString lookup = QStringLiteral("select * from %1 where %2=? collate nocase order by 1")
                                .arg(counter.table, counter.valueColumn);
     if (!cursor.open(lookup, Recordset::Source::Sql, {value}))
         return;
@@ -79,9 +82,9 @@ QStringList UsageCounters::byUse(const Counter &counter, int limit)
     Recordset &cursor = m_book.pickCursor();
     m_book.bindCursor(cursor);
     // Equal counts keep the order in which the values were first used.
-    const QString sql = QStringLiteral("select * from %1 order by %2 desc, 1 asc")
+    const QString sql = QStringLiteral("select * from %1 order by %2 desc, 1 asc limit ?")
                             .arg(counter.table, counter.countColumn);
-    if (!cursor.open(sql))
+    if (!cursor.open(sql, Recordset::Source::Sql, {limit}))
         return values;
     const int rows = cursor.recordCount();
     for (int i = 0; i < rows && values.size() < limit; ++i) {
@@ -109,7 +112,7 @@ bool UsageCounters::removePerson(const QString &name)
 {
     Recordset &cursor = m_book.pickCursor();
     m_book.bindCursor(cursor);
-    const bool done = cursor.open(QStringLiteral("delete from home_names where 操作员名字=?"),
+    const bool done = cursor.open(QStringLiteral("delete from home_names where 操作员名字=? collate nocase"),
                                   Recordset::Source::Sql, {name});
     cursor.close();
     return done;

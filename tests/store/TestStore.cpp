@@ -174,6 +174,12 @@ void TestStore::updateRewritesAndKeepsTheTime()
     QCOMPARE(book.scalar(QStringLiteral("select 我的月 || '|' || 我的日 || '|' || 我的年 || '|' || 我的时间 from home_sz")).toString(),
              QStringLiteral("2012/06|2012/06/01|2012|2012-06-01 00:00:00"));
     QVERIFY(!store.load(number + 100));
+
+    // An entry that is gone is not "saved".
+    ScriptedDialogs dialogs;
+    QVERIFY(!store.update(number + 100, EntryKind::Expense, 1, moved, QString(), QString()));
+    QCOMPARE(dialogs.shown().size(), 1);
+    QCOMPARE(dialogs.last().text, QStringLiteral("要修改的记录已不存在"));
 }
 
 void TestStore::overLongPersonIsRefusedByTheEngine()
@@ -218,6 +224,11 @@ void TestStore::peopleByUse()
     counters.countPerson(QStringLiteral("妈妈"));
     counters.countPerson(QStringLiteral("未知"));
     counters.countPerson(QStringLiteral("妈妈"));
+    // Names match without regard to letter case.
+    counters.countPerson(QStringLiteral("Mom"));
+    counters.countPerson(QStringLiteral("mom"));
+    counters.countPerson(QStringLiteral("MOM"));
+    QVERIFY(counters.removePerson(QStringLiteral("moM")));
     // Most used first; equal counts in the order of first use.
     QCOMPARE(counters.peopleByUse(), QStringList({QStringLiteral("妈妈"), QStringLiteral("爸爸"), QStringLiteral("未知")}));
 }

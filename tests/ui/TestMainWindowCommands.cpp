@@ -203,12 +203,19 @@ void TestMainWindowCommands::notepadOpenAtExitOffersToSave()
             notepad = found;
     }
     QVERIFY(notepad);
+    // Asking again brings the same window forward rather than opening a second one.
+    window.systemMenu()->actions().at(4)->trigger();
+    int open = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        open += qobject_cast<NotepadWindow *>(widget) && widget->isVisible() ? 1 : 0;
+    QCOMPARE(open, 1);
     notepad->textBox()->setPlainText(QStringLiteral("存折密码在抽屉里"));
 
     fixture.dialogs.answerYes();
     window.close();
     QVERIFY(window.isShutDown());
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("内容已被改变,是否保存?"));
+    QVERIFY(!fixture.database.ensureOpen()); // closed for good
     DbConnection book;
     QVERIFY(book.open(fixture.app.bookPath));
     SqlStatement note = book.prepare(QStringLiteral("select MyTexts from home_texts"));

@@ -65,6 +65,9 @@ void TestOverview::onlyMarchEntries()
     QCOMPARE(panel->monthTipText(0),
              QStringLiteral("2012年03收支信息<br><hr><br>总支出:310   平均每日支出:10 (31Days) 预计全月支出:310"
                             "<br>总收入:620   平均每日收入:20 (31Days)"));
+    // The tip keeps the blanks that line the figures up.
+    QVERIFY(panel->findChild<QWidget *>(QStringLiteral("tipMarker0"))->toolTip().contains(
+        QStringLiteral("总支出:310&nbsp;&nbsp;&nbsp;平均每日支出")));
     QCOMPARE(panel->monthTipText(1),
              QStringLiteral("2012年02收支信息<br><hr><br>总支出:0     平均每日支出:0 (29Days)"
                             "<br>总收入:0     平均每日收入:0 (29Days)"));

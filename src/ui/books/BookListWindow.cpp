@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
+#include "platform/GbkCodec.h"
 #include "store/BookDatabase.h"
 #include "ui/books/BookFiles.h"
 #include "ui/books/BookPassword.h"
@@ -147,6 +148,11 @@ void BookListWindow::onOpen()
     const QString path = selectedPath();
     if (path.isEmpty())
         return;
+    // A name the settings file cannot hold would not be found again at the next start.
+    if (!GbkCodec::canEncode(fileNameOfPath(path))) {
+        Dialogs::notice(this, BookFiles::UnsavableNameMessage);
+        return;
+    }
     const BookHeader header = m_peek.peekBookHeader(path);
     QString typed;
     if (!passwordAllows(path, header, &typed))

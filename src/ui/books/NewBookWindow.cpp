@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
+#include "platform/GbkCodec.h"
 #include "store/BookTemplate.h"
 #include "store/PasswordHash.h"
 #include "ui/books/BookFiles.h"
@@ -171,6 +172,12 @@ bool NewBookWindow::createBookFile(QString *path)
     QString fileName = m_fileNameBox->text();
     if (!BookFiles::isPlainFileName(fileName)) {
         Dialogs::notice(this, QStringLiteral("数据库名称只能是一个文件名,不能含有 / 、\\ 或 .."));
+        m_fileNameBox->setFocus();
+        return false;
+    }
+    // The settings file, which remembers the current book, is GBK text.
+    if (!GbkCodec::canEncode(fileName)) {
+        Dialogs::notice(this, BookFiles::UnsavableNameMessage);
         m_fileNameBox->setFocus();
         return false;
     }

@@ -435,6 +435,9 @@ void MainWindow::openBookList()
 
 void MainWindow::onBookSwitched(const QString &bookName)
 {
+    // An open editor belongs to the book it was opened on; it must not save into another one.
+    if (m_editor && m_editor->isVisible())
+        m_editor->close();
     setWindowTitle(m_app.captionFor(bookName));
     m_list->fill();
 }

@@ -123,14 +123,16 @@ void OverviewPanel::refresh()
         else
             monthSums[i].key = i == 0 ? dateKeysOf().month : previousMonthKey(monthSums[i - 1].key);
     }
-    QString tips[MonthBlocks];
     for (int i = 0; i < MonthBlocks; ++i) {
         const Sums &sums = monthSums[i];
         showBlock(i, OverviewSummary::monthTitle(sums.key) + QStringLiteral("月的收支信息"), sums);
-        tips[i] = OverviewSummary::monthTip(sums.key, sums.expense, sums.income, i == 0, today);
-        m_blocks[i].marker->setToolTip(QStringLiteral("<qt>") + tips[i] + QStringLiteral("</qt>"));
+        m_tips[i] = OverviewSummary::monthTip(sums.key, sums.expense, sums.income, i == 0, today);
+        // Shown as rich text for its line breaks and rule; the blanks that line up the figures stay.
+        QString shown = m_tips[i];
+        shown.replace(u' ', QStringLiteral("&nbsp;"));
+        m_blocks[i].marker->setToolTip(QStringLiteral("<qt>") + shown + QStringLiteral("</qt>"));
     }
-    m_summary = OverviewSummary::plainSummary(tips[0], tips[1], tips[2]);
+    m_summary = OverviewSummary::plainSummary(m_tips[0], m_tips[1], m_tips[2]);
 
     const QStringList years = latestKeys(QStringLiteral("我的年"), YearBlocks);
     Sums yearSums[YearBlocks];
@@ -171,7 +173,5 @@ QString OverviewPanel::blockValue(int block, int line) const
 
 QString OverviewPanel::monthTipText(int monthBlock) const
 {
-    QString tip = m_blocks[monthBlock].marker->toolTip();
-    tip.remove(QStringLiteral("<qt>")).remove(QStringLiteral("</qt>"));
-    return tip;
+    return m_tips[monthBlock];
 }

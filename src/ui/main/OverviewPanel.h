@@ -55,5 +55,6 @@ private:
     BookDatabase &m_book;
     FilterPanel *m_filter = nullptr;
     Block m_blocks[MonthBlocks + YearBlocks];
+    QString m_tips[MonthBlocks];
     QString m_summary;
 };

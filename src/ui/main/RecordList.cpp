@@ -119,15 +119,12 @@ void RecordList::fillMonth(const QString &monthKey)
     showRows({QStringLiteral("我的月 = ?1"), {monthKey}}, RecordListModel::Colouring::Filtered);
 }
 
-bool RecordList::fillDateRange(const QDate &start, const QDate &end)
+void RecordList::fillDateRange(const QDate &start, const QDate &end)
 {
-    if (end < start)
-        return false;
     // 我的时间 holds the day at midnight; both whole days belong to the range.
     showRows({QStringLiteral("我的时间 between ?1 and ?2"),
               {storedDay(start, "00:00:00"), storedDay(end, "23:59:59")}},
              RecordListModel::Colouring::Filtered);
-    return true;
 }
 
 void RecordList::showRows(const RecordListModel::Selection &selection, RecordListModel::Colouring colouring)
@@ -155,7 +152,6 @@ void RecordList::onSelectionChanged()
         m_currentEntry = m_model->entryNumberAt(rows.first().row());
     if (m_deleteButton)
         m_deleteButton->setEnabled(entryNumberOfSelectedRow() > 0);
-    emit currentEntryChanged(m_currentEntry);
 }
 
 void RecordList::contextMenuEvent(QContextMenuEvent *event)

@@ -28,8 +28,7 @@ public:
     // The user chose a standing view.
     void onViewChosen(int view);
     void fillMonth(const QString &monthKey);
-    // Refused (false) when the range ends before it starts.
-    bool fillDateRange(const QDate &start, const QDate &end);
+    void fillDateRange(const QDate &start, const QDate &end);
 
     RecordListModel *recordModel() const { return m_model; }
     // The entry of the selected row; 0 for none, the empty row or the totals row.
@@ -37,7 +36,6 @@ public:
     qint64 entryNumberOfSelectedRow() const;
 
 signals:
-    void currentEntryChanged(qint64 number);
     void entryActivated(qint64 number);
     void contextMenuRequested(const QPoint &globalPosition);
 

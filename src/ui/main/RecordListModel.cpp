@@ -70,16 +70,6 @@ bool RecordListModel::load(DbConnection &connection, const Selection &selection,
     return ok;
 }
 
-void RecordListModel::clear()
-{
-    beginResetModel();
-    m_numbers.clear();
-    m_cache.clear();
-    m_totalExpense = 0.0;
-    m_totalIncome = 0.0;
-    endResetModel();
-}
-
 qint64 RecordListModel::entryNumberAt(int row) const
 {
     if (row < 0 || row >= entryCount())

@@ -42,7 +42,6 @@ public:
     // the model is then empty.
     bool load(DbConnection &connection, const Selection &selection, Colouring colouring,
               const QString &thisMonthKey);
-    void clear();
 
     int entryCount() const { return int(m_numbers.size()); }
     double totalExpense() const { return m_totalExpense; }

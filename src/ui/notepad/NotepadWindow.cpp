@@ -10,6 +10,8 @@
 #include "ui/common/WindowState.h"
 
 #include <QCloseEvent>
+#include <QHash>
+#include <QPointer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,10 +28,32 @@ QString withPlainLineBreaks(QString text)
 {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
+
+// The open notepad of each book: a second window on the same note could save an old text
+// over a newer one.
+QHash<QString, QPointer<NotepadWindow>> &openWindows()
+{
+    static QHash<QString, QPointer<NotepadWindow>> windows;
+    return windows;
+}
+
+bool raiseOpenWindow(const QString &bookPath)
+{
+    NotepadWindow *open = openWindows().value(bookPath);
+    if (!open)
+        return false;
+    open->show();
+    open->raise();
+    open->activateWindow();
+    return true;
+}
+
 } // namespace
 
 void NotepadWindow::open(LedgerApp &app, BookDatabase &book, QWidget *mainWindow)
 {
+    if (raiseOpenWindow(app.bookPath))
+        return;
     if (NoteStore(app, book).storedPassword().isEmpty()) {
         openWindow(app, book);
         return;
@@ -55,7 +79,10 @@ NotepadWindow *NotepadWindow::askPassword(LedgerApp &app, BookDatabase &book)
 
 NotepadWindow *NotepadWindow::openWindow(LedgerApp &app, BookDatabase &book)
 {
+    if (raiseOpenWindow(app.bookPath))
+        return openWindows().value(app.bookPath);
     auto *window = new NotepadWindow(app, book);
+    openWindows().insert(app.bookPath, window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return window;

@@ -57,7 +57,7 @@ ExitBackup::ExitBackup(LedgerApp &app, BookDatabase &book)
 
 void ExitBackup::run(QWidget *mainWindow)
 {
-    m_book.close();
+    m_book.closeForExit();
     if (!m_app.htmlDir.isEmpty())
         QDir(m_app.htmlDir).removeRecursively();
     m_app.settings().write(Keys::WindowState, QString::number(WindowState::numberOf(mainWindow)));

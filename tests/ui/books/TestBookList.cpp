@@ -6,6 +6,7 @@
 #include "store/BookDatabase.h"
 #include "store/BookTemplate.h"
 #include "store/PasswordHash.h"
+#include "ui/books/BookFiles.h"
 #include "ui/books/BookListWindow.h"
 #include "ui/books/BookPeek.h"
 #include "ui/books/NewBookWindow.h"
@@ -359,6 +360,8 @@ void TestBookList::refusesEmptyFieldsExistingFilesAndUnwritableNames()
         {QStringLiteral("x"), QStringLiteral("旧账"), QStringLiteral("请改个数据库名称"), existing + QStringLiteral("已经存在,")},
         {QStringLiteral("x"), QStringLiteral("旧账.mdb"), QStringLiteral("请改个数据库名称"), existing + QStringLiteral("已经存在,")},
         {QStringLiteral("x"), QString(90, u'账'), QStringLiteral("提示"), QStringLiteral("生成失败")},
+        // The settings file could not remember this name, so the book would be lost at the next start.
+        {QStringLiteral("x"), QStringLiteral("한글.mdb"), QStringLiteral("提示"), BookFiles::UnsavableNameMessage},
     };
     for (const auto &entry : cases) {
         NewBookWindow window(run.app, peek, NewBookWindow::Mode::Create, QString());
