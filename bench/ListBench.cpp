@@ -7,6 +7,8 @@
 #include "store/BookDatabase.h"
 #include "store/BookSchema.h"
 #include "store/BookTemplate.h"
+#include "store/EntryStore.h"
+#include "store/UsageCounters.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/OverviewPanel.h"
 #include "ui/main/RecordList.h"
@@ -282,6 +284,20 @@ void benchmark(int entries)
     std::printf("%-34s %12s %14.1f\n", "  (group by 我的月 and 我的年 sums)", "-",
                 sqliteOnly(book.path, {QStringLiteral("select 我的月, sum(我的支出), sum(我的收入) from home_sz group by 我的月 order by 我的月 desc"),
                                       QStringLiteral("select 我的年, sum(我的支出), sum(我的收入) from home_sz group by 我的年 order by 我的年 desc")}));
+
+    // Saving an entry as the editor does (the row, its counters), then taking it out again so that
+    // the cached book keeps its size.
+    const double save = timeIt([&] {
+        EntryStore store(w.book);
+        const QDateTime when(QDate(2026, 12, 1), QTime(8, 0));
+        const qint64 number = store.insert(EntryKind::Expense, 12.5, when, QStringLiteral("早饭"), QStringLiteral("妈妈"));
+        UsageCounters counters(w.book);
+        counters.countAmount(EntryKind::Expense, 12.5);
+        counters.countEvent(EntryKind::Expense, QStringLiteral("早饭"));
+        counters.countPerson(QStringLiteral("妈妈"));
+        store.remove(number);
+    });
+    std::printf("%-34s %12.1f %14s\n", "save and remove one entry", save, "-");
 
     std::fflush(stdout);
     QProcess measure;
