@@ -1,5 +1,7 @@
 #include "WindowState.h"
 
+#include "app/Settings.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -32,6 +34,11 @@ void apply(QWidget *window, int state)
     case 3: window->setWindowState(Qt::WindowMaximized); break;
     default: window->setWindowState(Qt::WindowNoState); break;
     }
+}
+
+int stored(const QWidget *window, const Settings &settings, const SettingKey &key)
+{
+    return int(settings.readNumber(key.name, QString::number(numberOf(window))));
 }
 
 } // namespace WindowState

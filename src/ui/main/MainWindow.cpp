@@ -314,9 +314,7 @@ void MainWindow::restoreAppearance()
 
 void MainWindow::restoreWindowState()
 {
-    const int state = int(m_app.settings().readNumber(Keys::WindowState.name,
-                                                      QString::number(WindowState::numberOf(this))));
-    WindowState::apply(this, state);
+    WindowState::apply(this, WindowState::stored(this, m_app.settings(), Keys::WindowState));
 }
 
 // --- commands ------------------------------------------------------------------------------
@@ -419,8 +417,7 @@ void MainWindow::onMinimised()
 
 void MainWindow::onTrayEvent()
 {
-    const int state = int(m_app.settings().readNumber(Keys::WindowState.name,
-                                                      QString::number(WindowState::numberOf(this))));
+    const int state = WindowState::stored(this, m_app.settings(), Keys::WindowState);
     WindowState::apply(this, state == 2 ? 0 : state);
     show();
     activateWindow();

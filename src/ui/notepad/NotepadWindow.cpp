@@ -137,9 +137,7 @@ void NotepadWindow::attachAnchors()
 
 void NotepadWindow::restoreWindowState()
 {
-    const int state = int(m_app.settings().readNumber(Keys::NotepadState.name,
-                                                      QString::number(WindowState::numberOf(this))));
-    WindowState::apply(this, state);
+    WindowState::apply(this, WindowState::stored(this, m_app.settings(), Keys::NotepadState));
 }
 
 QString NotepadWindow::readNote()
