@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Writes a file so that it is either replaced by a complete new copy or left as it was. The bytes
+// go to a temporary file beside the target, unbuffered, so that a full disk or a size limit is
+// seen at the write that hit it; only a copy whose every write succeeded is renamed over the
+// target. A writer that is destroyed without a successful commit removes its temporary file.
+class SafeFileWriter
+{
+public:
+    // Files the user keeps (settings, backups, exports) reach the disk before they replace the
+    // old copy; files made again at every run (report pages) skip that wait.
+    enum class Sync { ToDisk, None };
+
+    explicit SafeFileWriter(QString target, Sync sync = Sync::ToDisk);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter &) = delete;
+    SafeFileWriter &operator=(const SafeFileWriter &) = delete;
+
+    bool open();
+    bool write(const QByteArray &bytes);
+    // Replaces the target by the written copy; false (target untouched) after any failure.
+    bool commit();
+    // Drops the copy; the target stays as it was.
+    void cancel();
+
+    const QString &target() const { return m_target; }
+    // The system's text for the first failure.
+    const QString &errorText() const { return m_error; }
+    // True when the failure was a full disk or a size limit.
+    bool diskFull() const { return m_diskFull; }
+
+    // The whole content in one call.
+    static bool writeFile(const QString &target, const QByteArray &content, Sync sync = Sync::ToDisk,
+                          QString *errorText = nullptr);
+
+private:
+    bool fail(int error);
+
+    QString m_target;
+    Sync m_sync;
+    QByteArray m_tempName;
+    int m_fd = -1;
+    bool m_failed = false;
+    bool m_diskFull = false;
+    QString m_error;
+};
