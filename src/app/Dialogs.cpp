@@ -3,6 +3,7 @@
 #include "app/LedgerApp.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -91,6 +92,13 @@ QString Dialogs::askLine(QWidget *parent, const QString &title, bool masked)
 
 void Dialogs::engineError(const QString &text)
 {
+    // One action that meets a broken book several times (open, read, read again) says so once;
+    // the next action, after control went back to the event loop, says it again.
+    static QString shownInThisAction;
+    if (text == shownInThisAction)
+        return;
     QWidget *parent = qobject_cast<QApplication *>(QCoreApplication::instance()) ? QApplication::activeWindow() : nullptr;
     instance().message(parent, LedgerApp::Title, text, Icon::None, Buttons::Ok);
+    shownInThisAction = text;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { shownInThisAction.clear(); });
 }

@@ -1,10 +1,14 @@
 #include "Settings.h"
 
+#include "app/Dialogs.h"
 #include "app/TextHelpers.h"
+#include "platform/FileStamp.h"
 #include "platform/GbkCodec.h"
+#include "platform/SafeFileWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QHash>
+#include <QMutex>
 
 #include <optional>
 
@@ -98,6 +102,41 @@ QByteArray readWholeFile(const QString &path)
     return file.readAll();
 }
 
+QString lookupName(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
+// The values of a file, by section and key (both without regard to case); the first of a
+// repeated key wins.
+using ParsedValues = QHash<QString, QHash<QString, QString>>;
+
+ParsedValues parse(const QByteArray &content)
+{
+    ParsedValues values;
+    QHash<QString, QString> *section = nullptr;
+    for (const Line &line : splitLines(content)) {
+        if (const auto name = sectionNameOf(line.bytes)) {
+            section = &values[lookupName(*name)];
+            continue;
+        }
+        const auto key = section ? keyOf(line.bytes) : std::nullopt;
+        if (key && !section->contains(lookupName(*key)))
+            section->insert(lookupName(*key), GbkCodec::decode(cutGbk(rawValueOf(line.bytes), Settings::MaxValueBytes)));
+    }
+    return values;
+}
+
+// Every window reads its settings when it opens; the file is parsed again only after it changed.
+struct ParsedFile
+{
+    FileStamp stamp;
+    ParsedValues values;
+};
+
+QMutex parsedFilesMutex;
+QHash<QString, ParsedFile> parsedFiles;
+
 } // namespace
 
 Settings::Settings(QString filePath, QString section)
@@ -108,20 +147,18 @@ Settings::Settings(QString filePath, QString section)
 
 QString Settings::read(const QString &key, const QString &defaultValue) const
 {
-    const QList<Line> lines = splitLines(readWholeFile(m_filePath));
-    bool inSection = false;
-    for (const Line &line : lines) {
-        if (const auto section = sectionNameOf(line.bytes)) {
-            inSection = sameName(*section, m_section);
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const auto lineKey = keyOf(line.bytes);
-        if (lineKey && sameName(*lineKey, key))
-            return GbkCodec::decode(cutGbk(rawValueOf(line.bytes), MaxValueBytes));
+    QMutexLocker lock(&parsedFilesMutex);
+    // The stamp is taken before reading, so a change made while reading is seen next time.
+    const FileStamp stamp = FileStamp::of(m_filePath);
+    ParsedFile &parsed = parsedFiles[m_filePath];
+    if (!(parsed.stamp == stamp) || !stamp.exists) {
+        parsed.stamp = stamp;
+        parsed.values = stamp.exists ? parse(readWholeFile(m_filePath)) : ParsedValues();
     }
-    return defaultValue;
+    const auto section = parsed.values.constFind(lookupName(m_section));
+    if (section == parsed.values.constEnd())
+        return defaultValue;
+    return section->value(lookupName(key), defaultValue);
 }
 
 bool Settings::readFlag(const QString &key, bool defaultValue) const
@@ -145,6 +182,7 @@ bool Settings::write(const QString &key, const QString &value) const
     cleanValue.replace(u'\r', u' ').replace(u'\n', u' ');
     const QByteArray newLine = GbkCodec::encode(key) + '=' + GbkCodec::encode(cleanValue);
 
+    QMutexLocker lock(&parsedFilesMutex);
     QList<Line> lines = splitLines(readWholeFile(m_filePath));
     qsizetype sectionAt = -1;
     qsizetype lastKeyAt = -1;
@@ -173,6 +211,9 @@ bool Settings::write(const QString &key, const QString &value) const
     if (replaceAt >= 0) {
         lines[replaceAt].bytes = newLine;
     } else if (sectionAt >= 0) {
+        // The last line of a file may lack its line break; the new key must not join it.
+        if (lines[lastKeyAt].ending.isEmpty())
+            lines[lastKeyAt].ending = crlf;
         lines.insert(lastKeyAt + 1, Line{newLine, crlf});
     } else {
         if (!lines.isEmpty() && lines.last().ending.isEmpty())
@@ -190,11 +231,15 @@ bool Settings::write(const QString &key, const QString &value) const
     for (const Line &line : std::as_const(lines))
         content += line.bytes + line.ending;
 
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
+    QString failure;
+    if (!SafeFileWriter::writeFile(m_filePath, content, SafeFileWriter::Sync::ToDisk, &failure,
+                                   QStringLiteral("设置"))) {
+        lock.unlock();
+        Dialogs::engineError(failure);
         return false;
-    file.write(content);
-    return file.commit();
+    }
+    parsedFiles.insert(m_filePath, ParsedFile{FileStamp::of(m_filePath), parse(content)});
+    return true;
 }
 
 bool Settings::writeFlag(const QString &key, bool on) const

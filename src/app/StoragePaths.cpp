@@ -1,10 +1,11 @@
 #include "StoragePaths.h"
 
 #include "platform/GbkCodec.h"
+#include "platform/SafeFileWriter.h"
 #include "platform/SystemFolders.h"
 
 #include <QDir>
-#include <QSaveFile>
+
 
 QString StoragePaths::specialFolder(Folder kind)
 {
@@ -20,11 +21,7 @@ bool StoragePaths::writeNoticeFile()
     const QString root = SystemFolders::preferredRoot();
     if (!QDir().mkpath(root))
         return false;
-    QSaveFile file(root + NoticeFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(GbkCodec::encode(NoticeText));
-    return file.commit();
+    return SafeFileWriter::writeFile(root + NoticeFileName, GbkCodec::encode(NoticeText));
 }
 
 QString StoragePaths::chooseDataRoot()

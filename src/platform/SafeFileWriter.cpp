@@ -58,6 +58,9 @@ bool SafeFileWriter::open()
     m_diskFull = false;
     m_error.clear();
     const QByteArray target = QFile::encodeName(m_target);
+    // A file the user made read-only stays as it is, as it would for a write in place.
+    if (::access(target.constData(), F_OK) == 0 && ::access(target.constData(), W_OK) != 0)
+        return fail(errno);
     QByteArray pattern = target + ".XXXXXX";
     m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (m_fd < 0)
@@ -122,6 +125,7 @@ bool SafeFileWriter::fail(int error)
 {
     if (!m_failed) {
         m_failed = true;
+        m_errorNumber = error;
         m_diskFull = error == ENOSPC || error == EFBIG || error == EDQUOT;
         m_error = QString::fromLocal8Bit(std::strerror(error));
     }
@@ -129,11 +133,22 @@ bool SafeFileWriter::fail(int error)
     return false;
 }
 
-bool SafeFileWriter::writeFile(const QString &target, const QByteArray &content, Sync sync, QString *errorText)
+QString SafeFileWriter::userMessage(const QString &what) const
+{
+    QString reason;
+    if (m_diskFull)
+        reason = QStringLiteral("磁盘已满,");
+    else if (m_errorNumber == EACCES || m_errorNumber == EPERM || m_errorNumber == EROFS)
+        reason = QStringLiteral("文件不允许写入,");
+    return reason + what + QStringLiteral("没有保存: ") + m_target + QStringLiteral("\n\n") + m_error;
+}
+
+bool SafeFileWriter::writeFile(const QString &target, const QByteArray &content, Sync sync, QString *userMessage,
+                               const QString &what)
 {
     SafeFileWriter writer(target, sync);
     const bool ok = writer.open() && writer.write(content) && writer.commit();
-    if (!ok && errorText)
-        *errorText = writer.errorText();
+    if (!ok && userMessage)
+        *userMessage = writer.userMessage(what);
     return ok;
 }

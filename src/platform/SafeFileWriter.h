@@ -32,9 +32,12 @@ public:
     // True when the failure was a full disk or a size limit.
     bool diskFull() const { return m_diskFull; }
 
-    // The whole content in one call.
+    // What to tell the user: in Chinese, what was not saved and why, naming the file.
+    QString userMessage(const QString &what) const;
+
+    // The whole content in one call; userMessage receives the message for the user on failure.
     static bool writeFile(const QString &target, const QByteArray &content, Sync sync = Sync::ToDisk,
-                          QString *errorText = nullptr);
+                          QString *userMessage = nullptr, const QString &what = QString());
 
 private:
     bool fail(int error);
@@ -45,5 +48,6 @@ private:
     int m_fd = -1;
     bool m_failed = false;
     bool m_diskFull = false;
+    int m_errorNumber = 0;
     QString m_error;
 };

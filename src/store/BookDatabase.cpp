@@ -18,15 +18,10 @@ bool BookDatabase::ensureOpen()
         return true;
     if (m_closedForExit)
         return false;
-    const QString path = m_app.bookPath;
-    m_connection.setReportErrors(path != m_failedPath);
-    const bool opened = m_connection.open(path);
-    m_connection.setReportErrors(true);
-    if (!opened) {
-        m_failedPath = path;
+    // A book that failed to open is tried again, and the failure told again, at every action of
+    // the user: saving into it must never fail without a word.
+    if (!m_connection.open(m_app.bookPath))
         return false;
-    }
-    m_failedPath.clear();
     ensureIndexes();
     return true;
 }
@@ -34,7 +29,6 @@ bool BookDatabase::ensureOpen()
 bool BookDatabase::reopen()
 {
     close();
-    m_failedPath.clear();
     return ensureOpen();
 }
 

@@ -19,8 +19,7 @@ public:
     Recordset &mainCursor() { return m_main; }
     Recordset &pickCursor() { return m_pick; }
 
-    // Opens the connection on the current book path when it is not open. A file that failed to
-    // open is reported once, not at every later attempt.
+    // Opens the connection on the current book path when it is not open; a failure is reported.
     bool ensureOpen();
     // Closes the connection and opens it on the current book path.
     bool reopen();
@@ -47,7 +46,6 @@ private:
     DbConnection m_connection;
     Recordset m_main;
     Recordset m_pick;
-    QString m_failedPath;
     bool m_closedForExit = false;
     // The stored password that the entered password was last found to open.
     QString m_verifiedStored;

@@ -1,8 +1,7 @@
 #include "BookTemplate.h"
 
+#include "platform/SafeFileWriter.h"
 #include "store/BookSchema.h"
-
-#include <QSaveFile>
 
 #include <sqlite3.h>
 
@@ -63,14 +62,7 @@ bool writeTo(const QString &path)
     const QByteArray bytes = image();
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SafeFileWriter::writeFile(path, bytes);
 }
 
 } // namespace BookTemplate

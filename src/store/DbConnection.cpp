@@ -1,10 +1,20 @@
 #include "DbConnection.h"
 
 #include "app/Dialogs.h"
+#include "store/EngineMessage.h"
 
 #include <QFile>
 
 #include <sqlite3.h>
+
+namespace {
+int busyTimeout = 5000;
+} // namespace
+
+void DbConnection::setBusyTimeout(int milliseconds)
+{
+    busyTimeout = milliseconds;
+}
 
 DbConnection::~DbConnection()
 {
@@ -19,7 +29,7 @@ bool DbConnection::open(const QString &file, const QString &password)
     const QByteArray name = QFile::encodeName(file);
     int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
+        sqlite3_busy_timeout(db, busyTimeout);
         // Reading the schema is what tells a damaged or foreign file from a database.
         rc = sqlite3_exec(db,
                           "SELECT count(*) FROM sqlite_master;"
@@ -28,9 +38,11 @@ bool DbConnection::open(const QString &file, const QString &password)
                           nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        reportError(text + QStringLiteral("\n") + file);
+        m_path = file;
+        reportError(text, rc & 0xff);
+        m_path.clear();
         return false;
     }
     m_db = db;
@@ -57,7 +69,7 @@ bool DbConnection::execute(const QString &sql, const QVariantList &values) const
     SqlStatement statement = prepare(sql);
     if (statement.isValid() && statement.bindAll(values) && statement.run())
         return true;
-    reportError(statement.errorText());
+    reportError(statement);
     return false;
 }
 
@@ -71,6 +83,11 @@ int DbConnection::changes() const
     return m_db ? sqlite3_changes(m_db) : 0;
 }
 
+bool DbConnection::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
 bool DbConnection::hasTable(const QString &table) const
 {
     SqlStatement statement = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1"));
@@ -78,9 +95,10 @@ bool DbConnection::hasTable(const QString &table) const
     return statement.next();
 }
 
-void DbConnection::reportError(const QString &text) const
+void DbConnection::reportError(const QString &text, int code) const
 {
     m_lastError = text;
+    m_lastErrorCode = code;
     if (m_reportErrors)
-        Dialogs::engineError(text);
+        Dialogs::engineError(EngineMessage::describe(code, text, m_path));
 }

@@ -34,15 +34,25 @@ public:
     // Rows changed by the last statement that wrote.
     int changes() const;
     bool hasTable(const QString &table) const;
+    // True inside BEGIN ... COMMIT.
+    bool inTransaction() const;
 
     // Whether engine failures are shown (a connection used only to peek at files may stay quiet).
     void setReportErrors(bool on) { m_reportErrors = on; }
-    void reportError(const QString &text) const;
+    // Tells the user what happened to this book: code is the engine's result code, 0 for a
+    // failure the program found itself.
+    void reportError(const QString &text, int code = 0) const;
+    void reportError(const SqlStatement &failed) const { reportError(failed.errorText(), failed.errorCode()); }
     const QString &lastError() const { return m_lastError; }
+    int lastErrorCode() const { return m_lastErrorCode; }
+
+    // How long a statement waits for a book that another program is writing (tests shorten it).
+    static void setBusyTimeout(int milliseconds);
 
 private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     bool m_reportErrors = true;
     mutable QString m_lastError;
+    mutable int m_lastErrorCode = 0;
 };

@@ -41,7 +41,7 @@ bool Recordset::open(const QString &source, Source kind, const QVariantList &val
 
     SqlStatement statement = m_connection->prepare(sql);
     if (!statement.isValid() || !statement.bindAll(values)) {
-        m_connection->reportError(statement.errorText());
+        m_connection->reportError(statement);
         return false;
     }
 
@@ -68,7 +68,7 @@ bool Recordset::open(const QString &source, Source kind, const QVariantList &val
     }
     if (statement.failed()) {
         m_rows.clear();
-        m_connection->reportError(statement.errorText());
+        m_connection->reportError(statement);
         return false;
     }
 

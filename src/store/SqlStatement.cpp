@@ -6,6 +6,7 @@ SqlStatement::SqlStatement(sqlite3 *db, const QString &sql)
 {
     if (!db) {
         m_error = QStringLiteral("数据库没有打开");
+        m_errorCode = SQLITE_MISUSE;
         m_failed = true;
         return;
     }
@@ -25,6 +26,7 @@ SqlStatement::~SqlStatement()
 SqlStatement::SqlStatement(SqlStatement &&other) noexcept
     : m_stmt(std::exchange(other.m_stmt, nullptr))
     , m_error(std::move(other.m_error))
+    , m_errorCode(other.m_errorCode)
     , m_failed(other.m_failed)
 {
 }
@@ -35,6 +37,7 @@ SqlStatement &SqlStatement::operator=(SqlStatement &&other) noexcept
         sqlite3_finalize(m_stmt);
         m_stmt = std::exchange(other.m_stmt, nullptr);
         m_error = std::move(other.m_error);
+        m_errorCode = other.m_errorCode;
         m_failed = other.m_failed;
     }
     return *this;
@@ -44,6 +47,7 @@ void SqlStatement::fail(sqlite3 *db)
 {
     m_failed = true;
     m_error = QString::fromUtf8(sqlite3_errmsg(db));
+    m_errorCode = sqlite3_errcode(db) & 0xff;
 }
 
 bool SqlStatement::bindAll(const QVariantList &values)
@@ -117,6 +121,7 @@ void SqlStatement::reset()
     }
     m_failed = false;
     m_error.clear();
+    m_errorCode = 0;
 }
 
 int SqlStatement::columnCount() const

@@ -23,6 +23,8 @@ public:
     bool isValid() const { return m_stmt != nullptr; }
     // The engine's text for the last failure of this statement.
     const QString &errorText() const { return m_error; }
+    // The engine's primary result code of that failure (SQLITE_FULL, SQLITE_BUSY, ...); 0 for none.
+    int errorCode() const { return m_errorCode; }
 
     // Binds the values to ?1, ?2, ... in order. QString binds as text, double as a real, integer
     // types as integers, a null QVariant as NULL.
@@ -53,5 +55,6 @@ private:
 
     sqlite3_stmt *m_stmt = nullptr;
     QString m_error;
+    int m_errorCode = 0;
     bool m_failed = false;
 };

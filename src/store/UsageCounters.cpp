@@ -30,23 +30,23 @@ UsageCounters::Counter UsageCounters::personCounter()
     return {QStringLiteral("home_names"), QStringLiteral("操作员名字"), QStringLiteral("操作员点击数"), false};
 }
 
-void UsageCounters::countAmount(EntryKind kind, double amount)
+bool UsageCounters::countAmount(EntryKind kind, double amount)
 {
     // Amounts are matched as they are printed, so 0.1 + 0.2 finds the row of 0.3.
-    count(amountCounter(kind), amountText(amount).toDouble());
+    return count(amountCounter(kind), amountText(amount).toDouble());
 }
 
-void UsageCounters::countEvent(EntryKind kind, const QString &text)
+bool UsageCounters::countEvent(EntryKind kind, const QString &text)
 {
-    count(eventCounter(kind), text);
+    return count(eventCounter(kind), text);
 }
 
-void UsageCounters::countPerson(const QString &name)
+bool UsageCounters::countPerson(const QString &name)
 {
-    count(personCounter(), name);
+    return count(personCounter(), name);
 }
 
-void UsageCounters::count(const Counter &counter, const QVariant &value)
+bool UsageCounters::count(const Counter &counter, const QVariant &value)
 {
     Recordset &cursor = m_book.pickCursor();
     m_book.bindCursor(cursor);
@@ -54,7 +54,7 @@ void UsageCounters::count(const Counter &counter, const QVariant &value)
     const QString lookup = QStringLiteral("select * from %1 where %2=? collate nocase order by 1")
                                .arg(counter.table, counter.valueColumn);
     if (!cursor.open(lookup, Recordset::Source::Sql, {value}))
-        return;
+        return false;
     if (cursor.recordCount() > 0) {
         const qint64 uses = cursor.readInt(counter.countColumn) + 1;
         if (counter.countIsText)
@@ -72,8 +72,9 @@ void UsageCounters::count(const Counter &counter, const QVariant &value)
         else
             cursor.writeInt(counter.countColumn, 1);
     }
-    cursor.update();
+    const bool stored = cursor.update();
     cursor.close();
+    return stored;
 }
 
 QStringList UsageCounters::byUse(const Counter &counter, int limit)

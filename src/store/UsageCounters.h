@@ -13,9 +13,10 @@ class UsageCounters
 public:
     explicit UsageCounters(BookDatabase &book);
 
-    void countAmount(EntryKind kind, double amount);
-    void countEvent(EntryKind kind, const QString &text);
-    void countPerson(const QString &name);
+    // False when the engine refused the write (it has said why).
+    bool countAmount(EntryKind kind, double amount);
+    bool countEvent(EntryKind kind, const QString &text);
+    bool countPerson(const QString &name);
 
     // The people, most used first; "自己" when the book has none.
     QStringList peopleByUse();
@@ -36,7 +37,7 @@ private:
     static Counter eventCounter(EntryKind kind);
     static Counter personCounter();
 
-    void count(const Counter &counter, const QVariant &value);
+    bool count(const Counter &counter, const QVariant &value);
     QStringList byUse(const Counter &counter, int limit);
 
     BookDatabase &m_book;

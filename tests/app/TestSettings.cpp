@@ -1,6 +1,10 @@
+#include "FileSizeLimit.h"
+#include "ScriptedDialogs.h"
+
 #include "app/Settings.h"
 #include "platform/GbkCodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,7 +44,11 @@ private slots:
     void garbledFileReadsDefaults();
     void lineBreaksInValuesCannotAddKeys();
     void longValuesAreCut();
-    void unwritableFileIsIgnored();
+    void unwritableFileIsReported();
+    void filesOfOtherWritersAreExtended_data();
+    void filesOfOtherWritersAreExtended();
+    void failedWriteKeepsTheWholeFile();
+    void fileChangedByAnotherProgramIsReadAgain();
 };
 
 void TestSettings::missingFileReadsDefaults()
@@ -182,10 +190,85 @@ void TestSettings::longValuesAreCut()
     QVERIFY(read.front() == QChar(u'中') && read.back() == QChar(u'中'));
 }
 
-void TestSettings::unwritableFileIsIgnored()
+void TestSettings::unwritableFileIsReported()
 {
-    const Settings settings(QStringLiteral("/proc/kelvor-no-such-dir/s.p"), Section);
+    ScriptedDialogs dialogs;
+    dialogs.answerOk();
+    const QString path = QStringLiteral("/proc/kelvor-no-such-dir/s.p");
+    const Settings settings(path, Section);
     QVERIFY(!settings.write(Keys::ListView, QStringLiteral("1")));
+    QCOMPARE(settings.readNumber(Keys::ListView), 0.0);
+    QCOMPARE(dialogs.shown().size(), 1);
+    QVERIFY(dialogs.last().text.startsWith(QStringLiteral("设置没有保存: ") + path));
+}
+
+void TestSettings::filesOfOtherWritersAreExtended_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("last line without a line break")
+        << "[棠溪舟家庭记账软件]\r\n数据库文件名=home.mdb"
+        << "[棠溪舟家庭记账软件]\r\n数据库文件名=home.mdb\r\n位置=0\r\n";
+    QTest::newRow("line feeds only, no final break")
+        << "[棠溪舟家庭记账软件]\n数据库文件名=home.mdb\n显示记录=1"
+        << "[棠溪舟家庭记账软件]\n数据库文件名=home.mdb\n显示记录=1\r\n位置=0\r\n";
+    QTest::newRow("section head without a line break")
+        << "[棠溪舟家庭记账软件]"
+        << "[棠溪舟家庭记账软件]\r\n位置=0\r\n";
+    QTest::newRow("blank lines and another section after")
+        << "[棠溪舟家庭记账软件]\r\n数据库文件名=home.mdb\r\n\r\n[软件升级]\r\nurl=x"
+        << "[棠溪舟家庭记账软件]\r\n数据库文件名=home.mdb\r\n位置=0\r\n\r\n[软件升级]\r\nurl=x";
+    QTest::newRow("other section only, no final break")
+        << "[软件升级]\r\nurl=x"
+        << "[软件升级]\r\nurl=x\r\n[棠溪舟家庭记账软件]\r\n位置=0\r\n";
+}
+
+void TestSettings::filesOfOtherWritersAreExtended()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Kelvorsoft.p"));
+    writeBytes(path, GbkCodec::encode(before));
+    const Settings settings(path, Section);
+    const QString bookBefore = settings.read(Keys::BookFileName);
+    QVERIFY(settings.write(QStringLiteral("位置"), QStringLiteral("0")));
+    QCOMPARE(GbkCodec::decode(fileBytes(path)), after);
+    QCOMPARE(settings.read(Keys::BookFileName), bookBefore);
+    QCOMPARE(settings.read(QStringLiteral("位置")), QStringLiteral("0"));
+}
+
+void TestSettings::failedWriteKeepsTheWholeFile()
+{
+    ScriptedDialogs dialogs;
+    dialogs.answerOk();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Kelvorsoft.p"));
+    const QByteArray before = GbkCodec::encode(QStringLiteral("[棠溪舟家庭记账软件]\r\n数据库文件名=旅行.mdb\r\n显示记录=2\r\n"));
+    writeBytes(path, before);
+    const Settings settings(path, Section);
+    {
+        FileSizeLimit fullDisk(16);
+        QVERIFY(!settings.write(QStringLiteral("切换外观"), Keys::On));
+    }
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Kelvorsoft.p")});
+    QCOMPARE(settings.read(Keys::BookFileName), QStringLiteral("旅行.mdb"));
+    QCOMPARE(dialogs.shown().size(), 1);
+    QVERIFY(dialogs.last().text.startsWith(QStringLiteral("磁盘已满,设置没有保存: ") + path));
+}
+
+void TestSettings::fileChangedByAnotherProgramIsReadAgain()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Kelvorsoft.p"));
+    const Settings settings(path, Section);
+    QVERIFY(settings.write(Keys::ListView, QStringLiteral("1")));
+    QCOMPARE(settings.readNumber(Keys::ListView), 1.0);
+    // Same size, written in place by another program.
+    writeBytes(path, GbkCodec::encode(QStringLiteral("[棠溪舟家庭记账软件]\r\n显示记录=2\r\n")));
+    QCOMPARE(settings.readNumber(Keys::ListView), 2.0);
+    QVERIFY(QFile::remove(path));
     QCOMPARE(settings.readNumber(Keys::ListView), 0.0);
 }
 

@@ -179,7 +179,7 @@ void TestStore::updateRewritesAndKeepsTheTime()
     ScriptedDialogs dialogs;
     QVERIFY(!store.update(number + 100, EntryKind::Expense, 1, moved, QString(), QString()));
     QCOMPARE(dialogs.shown().size(), 1);
-    QCOMPARE(dialogs.last().text, QStringLiteral("要修改的记录已不存在"));
+    QCOMPARE(dialogs.last().text, QStringLiteral("要修改的记录已不存在: ") + book.path());
 }
 
 void TestStore::overLongPersonIsRefusedByTheEngine()

@@ -5,7 +5,9 @@
 #include "app/Dialogs.h"
 #include "app/LedgerApp.h"
 #include "app/TextHelpers.h"
+#include "store/BookDatabase.h"
 #include "store/EntryStore.h"
+#include "store/Transaction.h"
 #include "store/UsageCounters.h"
 #include "ui/common/Pictures.h"
 #include "ui/entry/KeypadWindow.h"
@@ -347,11 +349,15 @@ void EntryEditor::onOk()
     const QDateTime when = m_datePicker->dateTime();
     const QString person = EntryStore::personOrUnknown(m_personBox->currentText());
 
-    // The engine has told the user why; the window keeps everything typed so it can be put
-    // right, and no counter is raised for an entry that is not there.
-    if (!saveEntry(kind, amount, when, note, person))
+    // The entry and its counters are stored together or not at all. On a failure the engine has
+    // told the user why, and the window keeps everything typed so that it can be saved again.
+    if (!m_book.ensureOpen())
         return;
-    countUses(kind, amount, note, person);
+    Transaction transaction(m_book.connection());
+    if (!transaction.isActive() || !saveEntry(kind, amount, when, note, person)
+        || !countUses(kind, amount, note, person) || !transaction.commit()) {
+        return;
+    }
 
     if (m_mode == Mode::Add && keepsOpenAfterAdd()) {
         readyForNextEntry();
@@ -371,13 +377,11 @@ bool EntryEditor::saveEntry(EntryKind kind, double amount, const QDateTime &when
     return store.update(m_entryNumber, kind, amount, when, note, person);
 }
 
-void EntryEditor::countUses(EntryKind kind, double amount, const QString &note, const QString &person)
+bool EntryEditor::countUses(EntryKind kind, double amount, const QString &note, const QString &person)
 {
     UsageCounters counters(m_book);
-    counters.countAmount(kind, amount);
-    if (!note.isEmpty())
-        counters.countEvent(kind, note);
-    counters.countPerson(person);
+    return counters.countAmount(kind, amount) && (note.isEmpty() || counters.countEvent(kind, note))
+        && counters.countPerson(person);
 }
 
 bool EntryEditor::keepsOpenAfterAdd() const

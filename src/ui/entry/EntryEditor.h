@@ -106,7 +106,7 @@ private:
 
     bool saveEntry(EntryKind kind, double amount, const QDateTime &when, const QString &note,
                    const QString &person);
-    void countUses(EntryKind kind, double amount, const QString &note, const QString &person);
+    bool countUses(EntryKind kind, double amount, const QString &note, const QString &person);
     bool keepsOpenAfterAdd() const;
     void readyForNextEntry();
 

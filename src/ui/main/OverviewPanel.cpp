@@ -84,7 +84,7 @@ QStringList OverviewPanel::latestKeys(const QString &column, int count) const
     while (statement.next())
         keys.append(statement.text(0));
     if (statement.failed())
-        m_book.connection().reportError(statement.errorText());
+        m_book.connection().reportError(statement);
     return keys;
 }
 

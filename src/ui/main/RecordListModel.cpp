@@ -52,7 +52,7 @@ bool RecordListModel::load(DbConnection &connection, const Selection &selection,
         while (ok && numbers.next())
             m_numbers.push_back(numbers.integer(0));
         if (!ok || numbers.failed()) {
-            connection.reportError(numbers.errorText());
+            connection.reportError(numbers);
             m_numbers.clear();
             ok = false;
         }
@@ -63,7 +63,7 @@ bool RecordListModel::load(DbConnection &connection, const Selection &selection,
             m_totalExpense = totals.number(0);
             m_totalIncome = totals.number(1);
         } else {
-            connection.reportError(totals.errorText());
+            connection.reportError(totals);
         }
     }
     endResetModel();

@@ -5,11 +5,11 @@
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
 #include "store/BookDatabase.h"
+#include "store/BookSnapshot.h"
 #include "ui/common/WindowState.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace {
@@ -27,24 +27,6 @@ qint64 wallClockSeconds(const QDateTime &moment)
 QString dateText(const QDateTime &moment)
 {
     return dateTimeText(QDateTime(moment.date(), QTime(0, 0)));
-}
-
-bool copyComplete(const QString &source, const QString &target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    constexpr qint64 ChunkSize = 1 << 20;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(ChunkSize);
-        // An uncommitted save file is discarded, so nothing half-written stays behind.
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-            return false;
-    }
-    return out.commit();
 }
 
 } // namespace
@@ -104,7 +86,8 @@ bool ExitBackup::makeBackupCopy(const QString &backupDir)
     QString target = backupDir;
     if (!target.endsWith(u'/'))
         target += u'/';
-    if (!copyComplete(m_app.bookPath, target + fileName))
+    // A copy that is not whole is not kept, and the day counts as not yet backed up.
+    if (!BookSnapshot::copy(m_app.bookPath, target + fileName))
         return false;
     settings.write(Keys::LastBackupDate, dateText(now));
     return true;

@@ -1,26 +1,27 @@
+#include "BookDump.h"
+#include "FileSizeLimit.h"
 #include "FixedClock.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
 
 #include "app/Settings.h"
+#include "store/BookSnapshot.h"
 #include "ui/options/ExitBackup.h"
+
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QWidget>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 const QDateTime Evening(QDate(2012, 5, 6), QTime(21, 3, 7));
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
 
 void touch(const QString &path, const QByteArray &bytes = "old copy")
 {
@@ -43,6 +44,14 @@ struct Fixture
     Settings settings() { return book.app().settings(); }
     QStringList backups() const { return QDir(backupDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
+    void addMany(int count, const QString &note)
+    {
+        QVERIFY(book.book().connection().execute(QStringLiteral("BEGIN")));
+        for (int i = 0; i < count; ++i)
+            book.add(EntryKind::Expense, i, Evening, note);
+        QVERIFY(book.book().connection().execute(QStringLiteral("COMMIT")));
+    }
+
     void exitAt(const QDateTime &moment)
     {
         clock.set(moment);
@@ -62,6 +71,8 @@ private slots:
     void pruningCountsWholeDaysFromTheName_data();
     void pruningCountsWholeDaysFromTheName();
     void failedCopyIsTriedAgainAtTheNextExit();
+    void copyCutByAFullDiskIsNotKept();
+    void copyIsWholeWhileAnotherProgramWrites();
 };
 
 void TestExitBackup::exitClosesHidesAndCopiesOncePerDay()
@@ -69,7 +80,8 @@ void TestExitBackup::exitClosesHidesAndCopiesOncePerDay()
     Fixture f;
     f.book.app().htmlDir = f.home.dataDir() + QStringLiteral("/Html/");
     touch(f.book.app().htmlDir + QStringLiteral("temp.htm"));
-    const QByteArray bookBytes = contentOf(f.book.path());
+    f.book.add(EntryKind::Expense, 3, Evening, QStringLiteral("早饭"));
+    const QStringList firstContent = bookDump(f.book.path());
 
     f.exitAt(Evening);
     QVERIFY(!f.book.book().connection().isOpen());
@@ -77,16 +89,18 @@ void TestExitBackup::exitClosesHidesAndCopiesOncePerDay()
     QVERIFY(f.mainWindow.isHidden());
     QCOMPARE(f.settings().read(QStringLiteral("位置")), QStringLiteral("0"));
     QCOMPARE(f.backups(), QStringList{QStringLiteral("2012年5月6日21时3分7秒.mdb")});
-    QCOMPARE(contentOf(f.backupDir() + QStringLiteral("2012年5月6日21时3分7秒.mdb")), bookBytes);
+    QCOMPARE(bookDump(f.backupDir() + QStringLiteral("2012年5月6日21时3分7秒.mdb")), firstContent);
     QCOMPARE(f.settings().read(QStringLiteral("上次备份日期")), QStringLiteral("2012年5月6日"));
 
-    f.book.add(EntryKind::Expense, 12.5, Evening);
+    // The exit closed the book; another program changes it before the next start.
+    QVERIFY(addEntryFromOutside(f.book.path(), 12.5));
     f.exitAt(QDateTime(QDate(2012, 5, 6), QTime(23, 59, 0)));
     QCOMPARE(f.backups().size(), 1);
 
     f.exitAt(QDateTime(QDate(2012, 5, 7), QTime(9, 5, 0)));
     QCOMPARE(f.backups(), (QStringList{QStringLiteral("2012年5月6日21时3分7秒.mdb"), QStringLiteral("2012年5月7日9时5分.mdb")}));
-    QCOMPARE(contentOf(f.backupDir() + QStringLiteral("2012年5月7日9时5分.mdb")), contentOf(f.book.path()));
+    QCOMPARE(bookDump(f.backupDir() + QStringLiteral("2012年5月7日9时5分.mdb")), bookDump(f.book.path()));
+    QVERIFY(bookDump(f.book.path()) != firstContent);
     QCOMPARE(f.settings().read(QStringLiteral("上次备份日期")), QStringLiteral("2012年5月7日"));
     QVERIFY(f.dialogs.shown().isEmpty());
 }
@@ -97,11 +111,13 @@ void TestExitBackup::everyExitCopiesWhenNotLimitedToOneADay()
     f.settings().write(QStringLiteral("每天只备份一次"), QStringLiteral("假"));
     const QDateTime midnight(QDate(2012, 5, 6), QTime(0, 0));
     f.exitAt(midnight);
-    f.book.add(EntryKind::Income, 100, Evening);
+    const QStringList earlier = bookDump(f.backupDir() + QStringLiteral("2012年5月6日.mdb"));
+    QVERIFY(addEntryFromOutside(f.book.path(), 100));
     // Two exits within one second: the later copy replaces the earlier one.
     f.exitAt(midnight);
     QCOMPARE(f.backups(), QStringList{QStringLiteral("2012年5月6日.mdb")});
-    QCOMPARE(contentOf(f.backupDir() + QStringLiteral("2012年5月6日.mdb")), contentOf(f.book.path()));
+    QCOMPARE(bookDump(f.backupDir() + QStringLiteral("2012年5月6日.mdb")), bookDump(f.book.path()));
+    QVERIFY(bookDump(f.backupDir() + QStringLiteral("2012年5月6日.mdb")) != earlier);
 
     f.exitAt(midnight.addSecs(3600));
     QCOMPARE(f.backups(), (QStringList{QStringLiteral("2012年5月6日.mdb"), QStringLiteral("2012年5月6日1时.mdb")}));
@@ -156,6 +172,63 @@ void TestExitBackup::failedCopyIsTriedAgainAtTheNextExit()
     QCOMPARE(f.backups(), QStringList{QStringLiteral("2012年5月6日21时4分7秒.mdb")});
     QCOMPARE(f.settings().read(QStringLiteral("上次备份日期")), QStringLiteral("2012年5月6日"));
     QVERIFY(f.dialogs.shown().isEmpty());
+}
+
+void TestExitBackup::copyCutByAFullDiskIsNotKept()
+{
+    Fixture f;
+    f.addMany(300, QString(200, u'备'));
+    f.settings().write(QStringLiteral("每天只备份一次"), QStringLiteral("假"));
+    const qint64 bookSize = QFileInfo(f.book.path()).size();
+    QVERIFY(bookSize > 64 * 1024);
+    {
+        FileSizeLimit fullDisk(rlim_t(bookSize / 2));
+        f.exitAt(Evening);
+    }
+    // Neither the cut copy nor its temporary file stays, and the day is not counted as backed up.
+    QCOMPARE(f.backups(), QStringList());
+    QVERIFY(f.settings().read(QStringLiteral("上次备份日期")).isEmpty());
+
+    f.exitAt(Evening.addSecs(1));
+    QCOMPARE(f.backups(), QStringList{QStringLiteral("2012年5月6日21时3分8秒.mdb")});
+    QVERIFY(BookSnapshot::passesQuickCheck(f.backupDir() + f.backups().first()));
+}
+
+void TestExitBackup::copyIsWholeWhileAnotherProgramWrites()
+{
+    Fixture f;
+    f.settings().write(QStringLiteral("每天只备份一次"), QStringLiteral("假"));
+    f.addMany(20000, QString(200, u'记'));
+
+    std::atomic<bool> stop = false;
+    std::atomic<int> written = 0;
+    std::thread writer([&] {
+        while (!stop) {
+            if (addEntryFromOutside(f.book.path(), 1, QString(100, u'写')))
+                ++written;
+        }
+    });
+    for (int round = 0; round < 5; ++round)
+        f.exitAt(Evening.addSecs(round));
+    stop = true;
+    writer.join();
+    QVERIFY(written > 0);
+
+    QCOMPARE(f.backups().size(), 5);
+    for (const QString &name : f.backups()) {
+        const QString copy = f.backupDir() + name;
+        QVERIFY2(BookSnapshot::passesQuickCheck(copy), qPrintable(name));
+        // Entries are only ever appended, so a consistent copy holds numbers 1..n without a gap.
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, "select count(*), max(我的编号) from home_sz", -1, &statement, nullptr);
+        QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
+        QVERIFY(sqlite3_column_int(statement, 0) >= 20000);
+        QCOMPARE(sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1));
+        sqlite3_finalize(statement);
+        sqlite3_close_v2(db);
+    }
 }
 
 QTEST_MAIN(TestExitBackup)

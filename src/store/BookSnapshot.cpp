@@ -1,0 +1,163 @@
+#include "BookSnapshot.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace BookSnapshot {
+
+namespace {
+
+// How long a copy waits for another program that is in the middle of writing the book.
+constexpr int BusyWaitMs = 10000;
+
+// An engine connection closed when it goes out of scope.
+class Connection
+{
+public:
+    Connection(const QString &path, int flags)
+    {
+        m_rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
+        if (m_db)
+            sqlite3_busy_timeout(m_db, BusyWaitMs);
+    }
+    ~Connection() { sqlite3_close_v2(m_db); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    bool ok() const { return m_rc == SQLITE_OK; }
+    sqlite3 *db() const { return m_db; }
+    QString error() const
+    {
+        return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(m_rc));
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    int m_rc = SQLITE_ERROR;
+};
+
+bool quickCheck(sqlite3 *db)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) != SQLITE_OK)
+        return false;
+    bool whole = false;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+        whole = text && qstrcmp(text, "ok") == 0 && sqlite3_step(statement) == SQLITE_DONE;
+    }
+    sqlite3_finalize(statement);
+    return whole;
+}
+
+// Copies every page of the book while holding its read lock; a writer that holds the book is
+// waited for, up to BusyWaitMs.
+bool copyPages(sqlite3 *source, sqlite3 *target, QString *error)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
+    if (!backup) {
+        *error = QString::fromUtf8(sqlite3_errmsg(target));
+        return false;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    int rc = SQLITE_OK;
+    do {
+        rc = sqlite3_backup_step(backup, -1);
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited.elapsed() < BusyWaitMs)
+            QThread::msleep(50);
+        else
+            break;
+    } while (true);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errstr(rc));
+        return false;
+    }
+    if (sqlite3_errcode(target) != SQLITE_OK && sqlite3_errcode(target) != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(target));
+        return false;
+    }
+    return true;
+}
+
+void removeWithJournal(const QByteArray &path)
+{
+    ::unlink(path.constData());
+    ::unlink((path + "-journal").constData());
+}
+
+void syncDirectoryOf(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool writeCheckedCopy(const QString &bookPath, const QString &partPath, QString *error)
+{
+    // Opened for writing when allowed, so that a journal left by a crashed writer is rolled back
+    // rather than copied as if it were not there.
+    Connection source(bookPath, SQLITE_OPEN_READWRITE);
+    if (!source.ok()) {
+        *error = source.error();
+        return false;
+    }
+    Connection target(partPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!target.ok()) {
+        *error = target.error();
+        return false;
+    }
+    sqlite3_exec(target.db(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (!copyPages(source.db(), target.db(), error))
+        return false;
+    if (!quickCheck(target.db())) {
+        *error = QStringLiteral("备份副本检查未通过");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool copy(const QString &bookPath, const QString &target, QString *errorText)
+{
+    QString error;
+    const QString partPath = target + QStringLiteral(".part");
+    const QByteArray part = QFile::encodeName(partPath);
+    removeWithJournal(part);
+    bool done = writeCheckedCopy(bookPath, partPath, &error);
+    if (done && std::rename(part.constData(), QFile::encodeName(target).constData()) != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        done = false;
+    }
+    if (!done) {
+        removeWithJournal(part);
+        if (errorText)
+            *errorText = error;
+        return false;
+    }
+    syncDirectoryOf(target);
+    return true;
+}
+
+bool passesQuickCheck(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    Connection book(path, SQLITE_OPEN_READONLY);
+    return book.ok() && quickCheck(book.db());
+}
+
+} // namespace BookSnapshot

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Whole, consistent copies of book files. A copy is taken through the engine while it holds a
+// read transaction on the book, so a program writing the book meanwhile cannot tear it; it is
+// written beside the target under a temporary name, checked, and only then renamed into place.
+namespace BookSnapshot {
+
+// False (with the reason in errorText) when the copy could not be made whole; nothing is left
+// at the target or beside it then.
+bool copy(const QString &bookPath, const QString &target, QString *errorText = nullptr);
+
+// The engine's quick check of a book file: true when it reads as a whole, undamaged database.
+bool passesQuickCheck(const QString &path);
+
+} // namespace BookSnapshot
