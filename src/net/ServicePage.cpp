@@ -66,7 +66,9 @@ QString decodeServicePage(const QByteArray &body)
 {
     const qsizetype zero = body.indexOf('\0');
     const QByteArray text = zero < 0 ? body : body.left(zero);
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a sequence cut off at the end becomes replacement characters instead of being
+    // held back for bytes that never come.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString wide = utf8.decode(text);
     return GbkCodec::decode(GbkCodec::encode(wide));
 }
