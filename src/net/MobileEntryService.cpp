@@ -1,0 +1,60 @@
+#include "MobileEntryService.h"
+
+#include "net/WebGet.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+// The smallest and largest cache-busting number of a list request.
+constexpr int kFirstPid = 99;
+constexpr int kLastPid = 99999;
+
+QString queryValue(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QUrl withQuery(QUrl url, const QString &query)
+{
+    url.setQuery(query, QUrl::StrictMode);
+    return url;
+}
+
+} // namespace
+
+MobileEntryService::MobileEntryService(const QUrl &serviceAddress, const WebClientOptions &options)
+    : m_serviceAddress(serviceAddress)
+    , m_options(options)
+{
+}
+
+QUrl MobileEntryService::listAddress(const QString &phone, int pid) const
+{
+    return withQuery(ServiceAddresses::pageUnder(m_serviceAddress, QStringLiteral("/slist.asp")),
+                     QStringLiteral("myphone=") + queryValue(phone) + QStringLiteral("&pid=") + QString::number(pid));
+}
+
+QUrl MobileEntryService::removeAddress(const QString &serviceId, const QString &phone) const
+{
+    return withQuery(ServiceAddresses::pageUnder(m_serviceAddress, QStringLiteral("/pdel.asp")),
+                     QStringLiteral("id=") + queryValue(serviceId) + QStringLiteral("&myphone=") + queryValue(phone));
+}
+
+MobileFetchResult MobileEntryService::fetch(const QString &phone) const
+{
+    const int pid = int(QRandomGenerator::global()->bounded(kFirstPid, kLastPid + 1));
+    const WebReply reply = webGet(listAddress(phone, pid), m_options);
+
+    MobileFetchResult result;
+    result.error = reply.error;
+    result.errorText = reply.errorText;
+    if (reply.ok())
+        result.page = parseServicePage(decodeServicePage(reply.body));
+    return result;
+}
+
+WebReply MobileEntryService::remove(const QString &serviceId, const QString &phone) const
+{
+    return webGet(removeAddress(serviceId, phone), m_options);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "net/MobileFetchResult.h"
+#include "net/ServiceAddresses.h"
+#include "net/WebClientOptions.h"
+#include "net/WebReply.h"
+
+#include <QString>
+#include <QUrl>
+
+// The client side of the mobile entry service: the list of entries stored for one phone number,
+// and the deletion of one entry.
+//
+// A plain value: copy it into a worker thread freely. Its calls are const and each makes its own
+// web client on the calling thread, so they block that thread until the reply is in (see
+// WebClient) and may run on several threads at once. A worker hands the result to the window by
+// a queued signal carrying MobileFetchResult (a registered meta-type).
+class MobileEntryService
+{
+public:
+    explicit MobileEntryService(const QUrl &serviceAddress = ServiceAddresses::mobileService(),
+                                const WebClientOptions &options = {});
+
+    // Downloads "/slist.asp?myphone=<phone>&pid=<random 99..99999>" (the number keeps caches from
+    // answering) and cuts the page into entries.
+    MobileFetchResult fetch(const QString &phone) const;
+
+    // Sends "/pdel.asp?id=<serviceId>&myphone=<phone>". The service's answer says nothing the
+    // program uses; the reply is returned only so that a caller can tell a failed request.
+    WebReply remove(const QString &serviceId, const QString &phone) const;
+
+    // The request addresses. Values are percent-encoded, so that no text from the user or the
+    // service can add to or change the request ("&", "#", "+" and blanks arrive as typed).
+    QUrl listAddress(const QString &phone, int pid) const;
+    QUrl removeAddress(const QString &serviceId, const QString &phone) const;
+
+    const QUrl &serviceAddress() const { return m_serviceAddress; }
+
+private:
+    QUrl m_serviceAddress;
+    WebClientOptions m_options;
+};
