@@ -44,9 +44,9 @@ check_installed_tree() { # check_installed_tree ROOT EXPECTED_EXEC_LINE
     [[ -f $entry ]] || fail "no desktop entry in $root/share/applications"
     out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
     if grep -Eq ': (error|warning): ' <<<"$out"; then fail "desktop-file-validate: $out"; fi
-    grep -qx "Name=$TITLE" "$entry" || fail "desktop entry has not the program's name"
-    grep -qx "$exec_line" "$entry" || fail "desktop entry: expected '$exec_line', got '$(grep '^Exec=' "$entry")'"
-    grep -qx "Icon=$ID" "$entry" || fail "desktop entry does not name the icon $ID"
+    grep -qxF "Name=$TITLE" "$entry" || fail "desktop entry lacks the name $TITLE"
+    grep -qxF "$exec_line" "$entry" || fail "desktop entry: expected '$exec_line', got '$(grep '^Exec=' "$entry")'"
+    grep -qxF "Icon=$ID" "$entry" || fail "desktop entry does not name the icon $ID"
 
     [[ -f $root/share/metainfo/$ID.metainfo.xml ]] || fail "no metainfo in $root/share/metainfo"
     # validate-tree also checks that the launchable desktop entry is installed beside it.
