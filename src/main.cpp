@@ -8,6 +8,8 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvor-ledger"));
+    // Lets the desktop match the windows to the installed menu entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("io.kelvor.Ledger"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     LedgerApp app;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The program's own files outside its executable, found relative to the executable so that an
+// installed copy works under any prefix and never reaches back into the folder it was built in.
+namespace ProgramFiles {
+
+// The full path of the helper program `name` (such as the updater), or an empty string when it
+// is missing. Installed helpers live in the helper folder below the prefix
+// (<prefix>/libexec/kelvor-ledger/); in the build folder they are built beside the program.
+QString helperProgram(const QString &name);
+
+// The same for a program whose executable is in `programDir`.
+QString helperProgram(const QString &name, const QString &programDir);
+
+} // namespace ProgramFiles
