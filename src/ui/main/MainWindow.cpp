@@ -279,7 +279,11 @@ void MainWindow::prepareBookFile()
 {
     // Only a missing book is replaced by an empty one; a file that is there is never touched.
     if (!QFileInfo::exists(m_app.bookPath) && !QFileInfo(m_app.bookPath).isSymLink())
-        BookTemplate::writeTo(m_app.bookPath);
+    {
+        QString failure;
+        if (!BookTemplate::writeTo(m_app.bookPath, &failure))
+            Dialogs::engineError(failure);
+    }
 }
 
 void MainWindow::showDateLine()
@@ -475,6 +479,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // Other windows close first, while the book is still open, so that the notepad can offer
     // to save and an editor left open reports what it added.
     closeOtherWindows();
+    // A window that could not save what it holds (the notepad, when the book refused the write)
+    // stays open, and so does the program, unless it was told to end.
+    if (!m_forcedExit && otherWindowStaysOpen()) {
+        event->ignore();
+        return;
+    }
     shutDown();
     event->accept();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -492,8 +502,18 @@ void MainWindow::closeOtherWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+bool MainWindow::otherWindowStaysOpen() const
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [this](const QWidget *other) {
+        const Qt::WindowType type = other->windowType();
+        return other != this && other->isVisible() && (type == Qt::Window || type == Qt::Dialog);
+    });
+}
+
 void MainWindow::closeFromSignal()
 {
+    m_forcedExit = true;
     // Dialogs that are open when the program is told to end are dismissed first.
     while (QWidget *modal = QApplication::activeModalWidget()) {
         modal->close();

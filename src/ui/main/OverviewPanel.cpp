@@ -102,6 +102,8 @@ OverviewPanel::Sums OverviewPanel::sumsOf(const QString &column, const QString &
     if (statement.next()) {
         sums.expense = OverviewSummary::wholeYuan(statement.number(0));
         sums.income = OverviewSummary::wholeYuan(statement.number(1));
+    } else {
+        m_book.connection().reportError(statement);
     }
     return sums;
 }

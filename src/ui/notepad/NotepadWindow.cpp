@@ -99,7 +99,8 @@ NotepadWindow::NotepadWindow(LedgerApp &app, BookDatabase &book, QWidget *parent
     resize(DesignWidth, DesignHeight);
     createControls();
     attachAnchors();
-    m_textBox->setPlainText(readNote());
+    m_loadedText = withPlainLineBreaks(readNote());
+    m_textBox->setPlainText(m_loadedText);
     restoreWindowState();
 }
 
@@ -157,11 +158,18 @@ void NotepadWindow::reject()
 
 void NotepadWindow::closeEvent(QCloseEvent *event)
 {
+    // Compared with what this window loaded: a note saved meanwhile by another copy of the
+    // program is not overwritten by a window that was left unchanged.
     const QString typed = m_textBox->toPlainText();
-    if (withPlainLineBreaks(readNote()) != typed
+    if (typed != m_loadedText
         && Dialogs::confirm(this, QStringLiteral("内容已被改变,是否保存?"), QStringLiteral("询问"),
                             Dialogs::Icon::Information)) {
-        m_store.writeNote(typed, entryDateText(Clock::current()));
+        if (!m_store.writeNote(typed, entryDateText(Clock::current()))) {
+            // The engine has said why; the text stays here to be saved again.
+            event->ignore();
+            return;
+        }
+        m_loadedText = typed;
     }
     event->accept();
 }
@@ -180,8 +188,8 @@ void NotepadWindow::setNewPassword()
     const QString password = Dialogs::askLine(this, QStringLiteral("请输入新密码"), true);
     if (password.isEmpty())
         return;
-    storePassword(password);
-    Dialogs::notice(this, QStringLiteral("密码设置成功,请牢记"));
+    if (storePassword(password))
+        Dialogs::notice(this, QStringLiteral("密码设置成功,请牢记"));
 }
 
 void NotepadWindow::changePassword(const QString &stored)
@@ -194,11 +202,11 @@ void NotepadWindow::changePassword(const QString &stored)
         return;
     }
     const QString password = Dialogs::askLine(this, QStringLiteral("请输入新密码,留空为清空密码"), true);
-    storePassword(password);
-    Dialogs::notice(this, password.isEmpty() ? QStringLiteral("密码已被成功清空") : QStringLiteral("新密码设置成功,请牢记"));
+    if (storePassword(password))
+        Dialogs::notice(this, password.isEmpty() ? QStringLiteral("密码已被成功清空") : QStringLiteral("新密码设置成功,请牢记"));
 }
 
-void NotepadWindow::storePassword(const QString &password)
+bool NotepadWindow::storePassword(const QString &password)
 {
-    m_store.writePassword(password.isEmpty() ? QString() : PasswordHash::hash(password));
+    return m_store.writePassword(password.isEmpty() ? QString() : PasswordHash::hash(password));
 }
