@@ -1,6 +1,6 @@
 #include "NewBookWindow.h"
 
-#include "app/Dialogs.h"
+#include "ui/common/Dialogs.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
 #include "platform/GbkCodec.h"

@@ -2,11 +2,12 @@
 
 #include "app/Clock.h"
 #include "app/DateTexts.h"
-#include "app/Dialogs.h"
+#include "ui/common/Dialogs.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
 #include "app/StoragePaths.h"
 #include "platform/ExitSignals.h"
+#include "ui/common/BookAccess.h"
 #include "store/BookDatabase.h"
 #include "store/BookTemplate.h"
 #include "store/EntryStore.h"
@@ -250,7 +251,7 @@ void MainWindow::start()
     m_book.bindCursor(m_book.mainCursor());
     m_book.bindCursor(m_book.pickCursor());
     QTimer::singleShot(0, this, &MainWindow::runStartupTask);
-    if (m_book.checkAccess(this))
+    if (BookAccess::check(this, m_book))
         m_list->fill();
     const QDate today = Clock::current().date();
     m_filter->setRange(QDate(today.year(), today.month(), 1), today);
@@ -360,13 +361,13 @@ void MainWindow::deleteEntry()
 
 void MainWindow::refresh()
 {
-    if (m_book.checkAccess(this))
+    if (BookAccess::check(this, m_book))
         m_list->fill();
 }
 
 void MainWindow::showFilterPanel()
 {
-    if (!m_book.checkAccess(this))
+    if (!BookAccess::check(this, m_book))
         return;
     m_filter->show();
     m_filter->raise();

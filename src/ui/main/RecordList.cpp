@@ -2,6 +2,7 @@
 
 #include "app/DateTexts.h"
 #include "app/LedgerApp.h"
+#include "ui/common/BookAccess.h"
 #include "store/BookDatabase.h"
 #include "ui/main/OverviewPanel.h"
 #include "ui/main/ViewChoicePanel.h"
@@ -84,7 +85,7 @@ RecordListModel::Selection RecordList::standingSelection(int view) const
 
 void RecordList::fill()
 {
-    if (!m_book.checkAccess(window()))
+    if (!BookAccess::check(window(), m_book))
         return;
     const int stored = int(m_app.settings().readNumber(Keys::ListView));
     if (stored >= ViewChoicePanel::Last100 && stored <= ViewChoicePanel::All)
@@ -96,7 +97,7 @@ void RecordList::onViewChosen(int view)
 {
     m_app.settings().write(Keys::ListView, QString::number(view));
     // The chosen view is shown whether or not the settings file took the choice.
-    if (m_book.checkAccess(window()))
+    if (BookAccess::check(window(), m_book))
         showStandingView(view);
 }
 

@@ -2,10 +2,11 @@
 
 #include "app/Clock.h"
 #include "app/DateTexts.h"
-#include "app/Dialogs.h"
+#include "ui/common/Dialogs.h"
 #include "app/LedgerApp.h"
 #include "store/PasswordHash.h"
 #include "ui/common/AnchorLayout.h"
+#include "ui/common/PasswordQuestion.h"
 #include "ui/common/Pictures.h"
 #include "ui/common/WindowState.h"
 
@@ -63,15 +64,17 @@ void NotepadWindow::open(LedgerApp &app, BookDatabase &book, QWidget *mainWindow
 
 NotepadWindow *NotepadWindow::askPassword(LedgerApp &app, BookDatabase &book)
 {
-    const QString typed = Dialogs::askLine(nullptr, QStringLiteral("记事本已被加密,请输入密码"), true);
-    if (typed.isEmpty())
-        return nullptr;
     NoteStore store(app, book);
-    const QString stored = store.storedPassword();
-    if (!PasswordHash::matches(stored, typed)) {
-        Dialogs::notice(nullptr, QStringLiteral("对不起,密码错误"));
+    QString stored;
+    QString typed;
+    const PasswordQuestion question(QStringLiteral("记事本已被加密,请输入密码"), QStringLiteral("对不起,密码错误"),
+                                    QStringLiteral("提示"));
+    const bool accepted = question.ask(nullptr, [&](const QString &answer) {
+        stored = store.storedPassword();
+        return PasswordHash::matches(stored, answer);
+    }, &typed);
+    if (!accepted)
         return nullptr;
-    }
     if (!PasswordHash::isHash(stored))
         store.writePassword(PasswordHash::hash(typed));
     return openWindow(app, book);

@@ -3,6 +3,7 @@
 
 #include "app/LedgerApp.h"
 #include "app/Settings.h"
+#include "ui/common/BookAccess.h"
 #include "store/BookDatabase.h"
 #include "store/BookTemplate.h"
 #include "store/PasswordHash.h"
@@ -206,7 +207,7 @@ void TestBookList::switchesToAProtectedBookInAnyLetterCase()
         QVERIFY(PasswordHash::matches(stored, QStringLiteral("secret")));
 
         // The main window's list asks nothing more in this run.
-        QVERIFY(run.book.checkAccess(&run.window));
+        QVERIFY(BookAccess::check(&run.window, run.book));
         QCOMPARE(dialogs.shown().size(), 1);
     }
 
