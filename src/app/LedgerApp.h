@@ -22,7 +22,6 @@ struct LedgerApp
     QString bookPassword;    // as stored in the book: a hash, or clear text in older books
     QString enteredPassword; // what the user typed last during this run
     QString htmlDir;
-    QString entriesTable = QStringLiteral("home_sz");
 
     Settings settings() const { return Settings(settingsFile, title); }
 

@@ -35,6 +35,7 @@ void BookDatabase::close()
 {
     m_main.close();
     m_pick.close();
+    m_queries.reset();
     m_connection.close();
 }
 

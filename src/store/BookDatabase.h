@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/DbConnection.h"
+#include "store/EntryQueries.h"
 #include "store/Recordset.h"
 
 struct LedgerApp;
@@ -17,6 +18,7 @@ public:
     DbConnection &connection() { return m_connection; }
     Recordset &mainCursor() { return m_main; }
     Recordset &pickCursor() { return m_pick; }
+    EntryQueries &queries() { return m_queries; }
 
     // Opens the connection on the current book path when it is not open; a failure is reported.
     bool ensureOpen();
@@ -44,6 +46,7 @@ private:
     DbConnection m_connection;
     Recordset m_main;
     Recordset m_pick;
+    EntryQueries m_queries{m_connection};
     bool m_closedForExit = false;
     // The stored password that the entered password was last found to open.
     QString m_verifiedStored;

@@ -21,9 +21,8 @@ DbConnection::~DbConnection()
     close();
 }
 
-bool DbConnection::open(const QString &file, const QString &password)
+bool DbConnection::open(const QString &file)
 {
-    Q_UNUSED(password);
     close();
     sqlite3 *db = nullptr;
     const QByteArray name = QFile::encodeName(file);

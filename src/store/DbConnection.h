@@ -18,14 +18,12 @@ public:
     DbConnection(const DbConnection &) = delete;
     DbConnection &operator=(const DbConnection &) = delete;
 
-    // Opens an existing book file; a missing file is never created here. The password is the
-    // engine-level one, which books do not use: always empty.
-    bool open(const QString &file, const QString &password = QString());
+    // Opens an existing book file; a missing file is never created here.
+    bool open(const QString &file);
     bool isOpen() const { return m_db != nullptr; }
     void close();
 
     const QString &filePath() const { return m_path; }
-    sqlite3 *handle() const { return m_db; }
 
     SqlStatement prepare(const QString &sql) const;
     // Runs a statement without result rows; reports a failure.

@@ -79,11 +79,6 @@ bool Recordset::open(const QString &source, Source kind, const QVariantList &val
     return true;
 }
 
-bool Recordset::openOrdered(const QString &table, const QString &order)
-{
-    return open(QStringLiteral("select * from ") + table + QStringLiteral(" order by ") + order);
-}
-
 bool Recordset::findUpdatableTable(const QString &table, const QStringList &origins)
 {
     SqlStatement info = m_connection->prepare(QStringLiteral("PRAGMA table_info(") + quoted(table) + u')');

@@ -27,7 +27,6 @@ public:
     // Opens a statement with bound values, or a table by name. Statements without result rows
     // run here. An open cursor is closed first. An engine failure is reported and gives false.
     bool open(const QString &source, Source kind = Source::Sql, const QVariantList &values = {});
-    bool openOrdered(const QString &table, const QString &order);
     bool isOpen() const { return m_open; }
 
     int recordCount() const { return int(m_rows.size()); }

@@ -3,6 +3,7 @@
 #include "store/EntryRow.h"
 
 #include <QStringList>
+#include <QVariant>
 
 class BookDatabase;
 
@@ -29,6 +30,7 @@ private:
     struct Counter
     {
         QString table;
+        QString keyColumn;
         QString valueColumn;
         QString countColumn;
         bool countIsText = false;
@@ -38,6 +40,7 @@ private:
     static Counter personCounter();
 
     bool count(const Counter &counter, const QVariant &value);
+    static QVariant countValue(const Counter &counter, qint64 uses);
     QStringList byUse(const Counter &counter, int limit);
 
     BookDatabase &m_book;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/books/BookPeek.h"
+#include "store/BookPeek.h"
 
 #include <QDialog>
 

@@ -7,7 +7,7 @@
 #include "store/BookTemplate.h"
 #include "store/PasswordHash.h"
 #include "ui/books/BookFiles.h"
-#include "ui/books/BookPeek.h"
+#include "store/BookPeek.h"
 #include "ui/common/Pictures.h"
 
 #include <QFile>

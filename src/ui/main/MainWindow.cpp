@@ -273,7 +273,6 @@ void MainWindow::chooseLocations()
         m_app.bookFileName = LedgerApp::DefaultBookFileName;
     m_app.bookPath = m_app.pathInBookDir(m_app.bookFileName);
     QDir().mkpath(m_app.bookDir());
-    m_app.entriesTable = QStringLiteral("home_sz");
 }
 
 void MainWindow::prepareBookFile()

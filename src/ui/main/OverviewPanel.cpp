@@ -18,17 +18,6 @@ namespace {
 constexpr int BlockHeight = 86;
 const QString ValueCaptions[3] = {QStringLiteral("支出"), QStringLiteral("收入"), QStringLiteral("总计")};
 
-// Walks the distinct keys of an indexed column from the latest down, one index seek each, so
-// that a large book does not have to be read in full.
-QString latestKeysStatement(const QString &column)
-{
-    return QStringLiteral(
-               "with recursive k(v) as (select max(%1) from home_sz "
-               "union all select (select max(%1) from home_sz where %1 < k.v) from k where k.v is not null) "
-               "select v from k where v is not null")
-        .arg(column);
-}
-
 } // namespace
 
 OverviewPanel::OverviewPanel(LedgerApp &app, BookDatabase &book, QWidget *parent)
@@ -76,36 +65,12 @@ void OverviewPanel::createBlock(int index, int top)
     }
 }
 
-QStringList OverviewPanel::latestKeys(const QString &column, int count) const
+OverviewPanel::Sums OverviewPanel::sumsOf(EntryQueries::Key key, const QString &value) const
 {
-    QStringList keys;
-    SqlStatement statement = m_book.connection().prepare(
-        latestKeysStatement(column) + (count > 0 ? QStringLiteral(" limit %1").arg(count) : QString()));
-    while (statement.next())
-        keys.append(statement.text(0));
-    if (statement.failed())
-        m_book.connection().reportError(statement);
-    return keys;
-}
-
-QStringList OverviewPanel::monthKeys() const
-{
-    return latestKeys(QStringLiteral("我的月"), 0);
-}
-
-OverviewPanel::Sums OverviewPanel::sumsOf(const QString &column, const QString &key) const
-{
-    Sums sums{key, 0, 0};
-    SqlStatement statement = m_book.connection().prepare(
-        QStringLiteral("select total(我的支出), total(我的收入) from home_sz where %1 = ?1").arg(column));
-    statement.bind(1, key);
-    if (statement.next()) {
-        sums.expense = OverviewSummary::wholeYuan(statement.number(0));
-        sums.income = OverviewSummary::wholeYuan(statement.number(1));
-    } else {
-        m_book.connection().reportError(statement);
-    }
-    return sums;
+    const std::optional<EntryQueries::Sums> sums = m_book.queries().sumsOf(key, value);
+    if (!sums)
+        return Sums{value, 0, 0};
+    return Sums{value, OverviewSummary::wholeYuan(sums->expense), OverviewSummary::wholeYuan(sums->income)};
 }
 
 void OverviewPanel::refresh()
@@ -114,14 +79,14 @@ void OverviewPanel::refresh()
         return;
     const QDate today = Clock::current().date();
 
-    const QStringList months = monthKeys();
+    const QStringList months = m_book.queries().latestKeys(EntryQueries::Key::Month).value_or(QStringList());
     if (m_filter)
         m_filter->setMonths(months);
 
     Sums monthSums[MonthBlocks];
     for (int i = 0; i < MonthBlocks; ++i) {
         if (i < months.size())
-            monthSums[i] = sumsOf(QStringLiteral("我的月"), months.at(i));
+            monthSums[i] = sumsOf(EntryQueries::Key::Month, months.at(i));
         else
             monthSums[i].key = i == 0 ? dateKeysOf().month : previousMonthKey(monthSums[i - 1].key);
     }
@@ -136,11 +101,11 @@ void OverviewPanel::refresh()
     }
     m_summary = OverviewSummary::plainSummary(m_tips[0], m_tips[1], m_tips[2]);
 
-    const QStringList years = latestKeys(QStringLiteral("我的年"), YearBlocks);
+    const QStringList years = m_book.queries().latestKeys(EntryQueries::Key::Year, YearBlocks).value_or(QStringList());
     Sums yearSums[YearBlocks];
     for (int i = 0; i < YearBlocks; ++i) {
         if (i < years.size())
-            yearSums[i] = sumsOf(QStringLiteral("我的年"), years.at(i));
+            yearSums[i] = sumsOf(EntryQueries::Key::Year, years.at(i));
         else
             yearSums[i].key = i == 0 ? dateKeysOf().year : amountText(parseNumber(yearSums[0].key) - 1);
     }

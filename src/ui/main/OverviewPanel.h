@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/EntryQueries.h"
+
 #include <QFrame>
 #include <QStringList>
 
@@ -47,9 +49,7 @@ private:
 
     void createBlock(int index, int top);
     void showBlock(int index, const QString &title, const Sums &sums);
-    QStringList monthKeys() const;
-    QStringList latestKeys(const QString &column, int count) const;
-    Sums sumsOf(const QString &column, const QString &key) const;
+    Sums sumsOf(EntryQueries::Key key, const QString &value) const;
 
     LedgerApp &m_app;
     BookDatabase &m_book;

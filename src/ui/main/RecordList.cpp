@@ -12,18 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-// The last 100 entries by date, with every entry that shares the 100th date.
-const QString Last100Condition = QStringLiteral(
-    "我的日期 >= coalesce((select 我的日期 from home_sz order by 我的日期 desc limit 1 offset 99), '')");
-
-QString storedDay(const QDate &day, const char *time)
-{
-    return day.toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time);
-}
-
-} // namespace
 
 RecordList::RecordList(LedgerApp &app, BookDatabase &book, QWidget *parent)
     : QTableView(parent)
@@ -73,13 +61,9 @@ void RecordList::setCompanions(ViewChoicePanel *views, QPushButton *addButton, Q
 RecordListModel::Selection RecordList::standingSelection(int view) const
 {
     switch (view) {
-    case ViewChoicePanel::ThisMonth:
-        // The month key is always written as yyyy/MM, so equality finds what a pattern would.
-        return {QStringLiteral("我的月 = ?1"), {dateKeysOf().month}};
-    case ViewChoicePanel::All:
-        return {};
-    default:
-        return {Last100Condition, {}};
+    case ViewChoicePanel::ThisMonth: return EntryQueries::Selection::month(dateKeysOf().month);
+    case ViewChoicePanel::All: return EntryQueries::Selection::all();
+    default: return EntryQueries::Selection::last100();
     }
 }
 
@@ -122,22 +106,19 @@ void RecordList::showStandingView(int view)
 
 void RecordList::fillMonth(const QString &monthKey)
 {
-    showRows({QStringLiteral("我的月 = ?1"), {monthKey}}, RecordListModel::Colouring::Filtered);
+    showRows(EntryQueries::Selection::month(monthKey), RecordListModel::Colouring::Filtered);
 }
 
 void RecordList::fillDateRange(const QDate &start, const QDate &end)
 {
-    // 我的时间 holds the day at midnight; both whole days belong to the range.
-    showRows({QStringLiteral("我的时间 between ?1 and ?2"),
-              {storedDay(start, "00:00:00"), storedDay(end, "23:59:59")}},
-             RecordListModel::Colouring::Filtered);
+    showRows(EntryQueries::Selection::dateRange(start, end), RecordListModel::Colouring::Filtered);
 }
 
 void RecordList::showRows(const RecordListModel::Selection &selection, RecordListModel::Colouring colouring)
 {
     m_book.ensureOpen();
     const QString thisMonth = colouring == RecordListModel::Colouring::Standing ? dateKeysOf().month : QString();
-    m_model->load(m_book.connection(), selection, colouring, thisMonth);
+    m_model->load(m_book.queries(), selection, colouring, thisMonth);
     if (m_model->entryCount() > 0) {
         setEnabled(true);
         scrollToBottom();

@@ -1,17 +1,11 @@
 #include "RecordListModel.h"
 
 #include "app/TextHelpers.h"
-#include "store/DbConnection.h"
 #include "ui/common/Pictures.h"
 
 #include <memory>
 
 namespace {
-
-const QString OrderedNumbers = QStringLiteral("select 我的编号 from home_sz%1 order by 我的日期, 我的编号");
-const QString Totals = QStringLiteral("select total(我的支出), total(我的收入) from home_sz%1");
-const QString OneEntry = QStringLiteral(
-    "select 我的日期, 我的支出, 我的收入, 我的备注, 我的操作员 from home_sz where 我的编号=?1");
 
 // How many rows are kept read; a screenful is a few dozen.
 constexpr int CachedEntries = 4000;
@@ -34,53 +28,27 @@ RecordListModel::RecordListModel(QObject *parent)
 {
 }
 
-bool RecordListModel::load(DbConnection &connection, const Selection &selection, Colouring colouring,
+bool RecordListModel::load(EntryQueries &queries, const Selection &selection, Colouring colouring,
                            const QString &thisMonthKey)
 {
     beginResetModel();
-    m_connection = &connection;
-    m_numbers.clear();
+    m_queries = &queries;
     m_cache.clear();
     m_totalExpense = 0.0;
     m_totalIncome = 0.0;
     m_colouring = colouring;
     m_thisMonthMarker = thisMonthKey.isEmpty() ? QString() : thisMonthKey + u'/';
-
-    const QString where = selection.where.isEmpty() ? QString() : QStringLiteral(" where ") + selection.where;
-    bool ok = connection.isOpen();
-    if (ok) {
-        SqlStatement numbers = connection.prepare(OrderedNumbers.arg(where));
-        ok = numbers.isValid() && numbers.bindAll(selection.values);
-        while (ok && numbers.next())
-            m_numbers.push_back(numbers.integer(0));
-        if (!ok || numbers.failed()) {
-            connection.reportError(numbers);
-            m_numbers.clear();
-            ok = false;
-        }
-    }
-    if (ok && !m_numbers.empty()) {
-        // Prepared once per fill: it runs for every row that scrolls into view. A book that
-        // cannot give its rows says so now, not as blank rows.
-        m_oneEntry = connection.prepare(OneEntry);
-        if (!m_oneEntry.isValid()) {
-            connection.reportError(m_oneEntry);
-            m_numbers.clear();
-            ok = false;
-        }
-    }
-    if (ok && !m_numbers.empty()) {
-        SqlStatement totals = connection.prepare(Totals.arg(where));
-        if (totals.isValid() && totals.bindAll(selection.values) && totals.next()) {
-            m_totalExpense = totals.number(0);
-            m_totalIncome = totals.number(1);
-        } else {
-            connection.reportError(totals);
-            m_numbers.clear();
-            ok = false;
-        }
-    }
     m_readFailed = false;
+
+    bool ok = queries.orderedNumbers(selection, &m_numbers);
+    // A book that cannot give its rows says so now, not as blank rows.
+    if (ok && !m_numbers.empty())
+        ok = queries.entry(m_numbers.front()).has_value() && queries.totals(selection, &m_totalExpense, &m_totalIncome);
+    if (!ok) {
+        m_numbers.clear();
+        m_totalExpense = 0.0;
+        m_totalIncome = 0.0;
+    }
     endResetModel();
     return ok;
 }
@@ -118,30 +86,24 @@ QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, i
 const RecordListModel::Entry *RecordListModel::entryAt(int row) const
 {
     const qint64 number = entryNumberAt(row);
-    if (number <= 0 || !m_connection)
+    if (number <= 0 || !m_queries || m_readFailed)
         return nullptr;
     if (const Entry *cached = m_cache.object(number))
         return cached;
 
-    SqlStatement &statement = m_oneEntry;
-    statement.reset();
-    statement.bind(1, number);
-    auto entry = std::make_unique<Entry>();
-    // A row deleted behind the list's back shows empty until the next fill.
-    if (statement.next()) {
-        entry->day = textBefore(statement.text(0), QStringLiteral(" "));
-        entry->expense = statement.number(1);
-        entry->income = statement.number(2);
-        entry->note = oneLine(statement.text(3));
-        entry->person = oneLine(statement.text(4));
-    } else if (statement.failed()) {
-        // Not kept: the row is read again once the book answers. Said once per fill, not at
-        // every repaint.
-        if (!m_readFailed)
-            m_connection->reportError(statement);
+    const std::optional<EntryRow> stored = m_queries->entry(number);
+    if (!stored) {
+        // Not kept: the row is read again after the next fill. Said once, not at every repaint.
         m_readFailed = true;
         return nullptr;
     }
+    // A row deleted behind the list's back shows empty until the next fill.
+    auto entry = std::make_unique<Entry>();
+    entry->day = textBefore(stored->dateText, QStringLiteral(" "));
+    entry->expense = stored->expense;
+    entry->income = stored->income;
+    entry->note = oneLine(stored->note);
+    entry->person = oneLine(stored->person);
     const Entry *shown = entry.get();
     m_cache.insert(number, entry.release());
     return shown;

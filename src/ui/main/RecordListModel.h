@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SqlStatement.h"
+#include "store/EntryQueries.h"
 
 #include <QAbstractTableModel>
 #include <QCache>
@@ -10,8 +10,6 @@
 #include <QVariantList>
 
 #include <vector>
-
-class DbConnection;
 
 // The rows of the record list, read from the book as they are shown: the model keeps the entry
 // numbers of the view in order and fetches each row's cells when they are needed, so that a
@@ -27,12 +25,7 @@ public:
     // (a month, a date range) colour by kind.
     enum class Colouring { Standing, Filtered };
 
-    // Which rows a view shows: a condition on home_sz with its bound values.
-    struct Selection
-    {
-        QString where; // empty for all entries
-        QVariantList values;
-    };
+    using Selection = EntryQueries::Selection;
 
     static inline const QColor ExpenseBlue{0, 136, 255};
     static inline const QColor IncomeRed{255, 0, 0};
@@ -42,8 +35,7 @@ public:
 
     // Reads the view's entry numbers (ordered by date) and totals. False when the engine failed;
     // the model is then empty.
-    bool load(DbConnection &connection, const Selection &selection, Colouring colouring,
-              const QString &thisMonthKey);
+    bool load(EntryQueries &queries, const Selection &selection, Colouring colouring, const QString &thisMonthKey);
 
     int entryCount() const { return int(m_numbers.size()); }
     double totalExpense() const { return m_totalExpense; }
@@ -73,8 +65,7 @@ private:
     QVariant totalsData(int column, int role) const;
     bool hasOwnColour(int column, const Entry &entry) const;
 
-    DbConnection *m_connection = nullptr;
-    mutable SqlStatement m_oneEntry;
+    EntryQueries *m_queries = nullptr;
     mutable bool m_readFailed = false;
     std::vector<qint64> m_numbers;
     double m_totalExpense = 0.0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/notepad/NoteStore.h"
+#include "store/NoteStore.h"
 
 #include <QDialog>
 

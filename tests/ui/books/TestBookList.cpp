@@ -9,7 +9,7 @@
 #include "store/PasswordHash.h"
 #include "ui/books/BookFiles.h"
 #include "ui/books/BookListWindow.h"
-#include "ui/books/BookPeek.h"
+#include "store/BookPeek.h"
 #include "ui/books/NewBookWindow.h"
 #include "ui/main/MainWindow.h"
 

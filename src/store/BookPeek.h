@@ -1,7 +1,6 @@
 #pragma once
 
 #include "store/DbConnection.h"
-#include "store/Recordset.h"
 
 #include <QString>
 
@@ -16,7 +15,7 @@ struct BookHeader
 
 // The book list's own connection to book files, separate from the current book's. It is opened
 // for one read or write of a header row and closed right after, so no book file stays in use
-// and the current book's cursors are never disturbed. Engine failures are reported with the
+// and the current book's connection is never disturbed. Engine failures are reported with the
 // engine's text; a file that is no readable book reads as an empty header and is never changed.
 class BookPeek
 {
@@ -30,9 +29,5 @@ public:
     void upgradeClearPassword(const QString &path, const BookHeader &header, const QString &typed);
 
 private:
-    bool openHeader(const QString &path);
-    void finish();
-
     DbConnection m_connection;
-    Recordset m_cursor;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "store/DbConnection.h"
-#include "store/Recordset.h"
 
 #include <QString>
 
@@ -9,7 +8,7 @@ class BookDatabase;
 struct LedgerApp;
 
 // The notepad row (table home_texts) of the book that is current when the store is made. While
-// that book stays current the row is reached through its main cursor; once the program has
+// that book stays current the row is reached through its connection; once the program has
 // switched to another book, through a short-lived connection of the store's own, so that a
 // notepad never reads or writes a book other than its own.
 class NoteStore
@@ -29,19 +28,18 @@ public:
     QString storedPassword();
     Note read();
 
+    // False (reported) when the book refused the write or has no notepad row.
     bool writeNote(const QString &text, const QString &modifyTime);
     // Stores the value as given: a password hash, or empty for none.
     bool writePassword(const QString &stored);
 
 private:
-    Recordset *openRow();
-    void closeRow();
-    bool writeFields(const QStringList &fields, const QStringList &values);
+    DbConnection *connection();
+    void release();
+    bool write(const QString &assignments, const QVariantList &values);
 
     LedgerApp &m_app;
     BookDatabase &m_book;
     QString m_bookPath;
     DbConnection m_ownConnection;
-    Recordset m_ownCursor;
-    Recordset *m_open = nullptr;
 };
