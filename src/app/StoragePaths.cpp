@@ -1,5 +1,7 @@
 #include "StoragePaths.h"
 
+#include "app/FileNames.h"
+#include "app/LedgerApp.h"
 #include "platform/GbkCodec.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/SystemFolders.h"
@@ -40,4 +42,22 @@ QString StoragePaths::chooseSettingsFile()
     const QString system = specialFolder(Folder::System);
     QDir().mkpath(system);
     return system + FallbackSettingsName;
+}
+
+void StoragePaths::chooseLocations(LedgerApp &app)
+{
+    app.title = LedgerApp::Title;
+    app.version = LedgerApp::Version;
+    app.settingsFile = chooseSettingsFile();
+    const QString stored = app.settings().read(Keys::BookFileName);
+    app.dataDir = chooseDataRoot() + app.title;
+    QDir().mkpath(app.dataDir);
+    // The setting names a file of the book directory and nothing else.
+    app.bookFileName = fileNameOfPath(stored);
+    if (app.bookFileName == QStringLiteral(".") || app.bookFileName == QStringLiteral(".."))
+        app.bookFileName.clear();
+    if (app.bookFileName.isEmpty())
+        app.bookFileName = LedgerApp::DefaultBookFileName;
+    app.bookPath = app.pathInBookDir(app.bookFileName);
+    QDir().mkpath(app.bookDir());
 }

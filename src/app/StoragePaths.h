@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct LedgerApp;
+
 // Where the program keeps its data and its settings file.
 //
 // The preferred data root is $KELVOR_ROOT (else ~/Kelvor/). It counts as usable when the notice
@@ -26,6 +28,11 @@ public:
 
     // Writes the notice file too; the settings file lives beside it when that works.
     static QString chooseSettingsFile();
+
+    // The start-up's choice: the title and version, the settings file, the data directory with
+    // its book directory, and the current book named by the settings (home.mdb when none is).
+    // The folders are created.
+    static void chooseLocations(LedgerApp &app);
 
 private:
     static bool writeNoticeFile();

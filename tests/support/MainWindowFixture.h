@@ -25,7 +25,7 @@ public:
     TestBook &book()
     {
         if (!m_book)
-            m_book = std::make_unique<TestBook>(home.dataDir());
+            m_book = TestBook::atStartLocation();
         return *m_book;
     }
 

@@ -1,5 +1,6 @@
 #include "TestBook.h"
 
+#include "app/StoragePaths.h"
 #include "store/BookTemplate.h"
 #include "store/EntryStore.h"
 
@@ -14,6 +15,24 @@ TestBook::TestBook(const QString &dataDir, const QString &fileName)
     m_app.bookFileName = fileName;
     QDir().mkpath(m_app.bookDir());
     m_app.bookPath = m_app.pathInBookDir(fileName);
+    create();
+}
+
+TestBook::TestBook(const LedgerApp &located)
+    : m_app(located)
+{
+    create();
+}
+
+std::unique_ptr<TestBook> TestBook::atStartLocation()
+{
+    LedgerApp located;
+    StoragePaths::chooseLocations(located);
+    return std::unique_ptr<TestBook>(new TestBook(located));
+}
+
+void TestBook::create()
+{
     BookTemplate::writeTo(m_app.bookPath);
     m_book = std::make_unique<BookDatabase>(m_app);
     m_book->readHeader();

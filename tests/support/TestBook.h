@@ -15,6 +15,9 @@ class TestBook
 public:
     // Writes an empty book at dataDir/Data/<fileName> and opens it.
     TestBook(const QString &dataDir, const QString &fileName = QStringLiteral("home.mdb"));
+    // Writes an empty book where the program looks for its current book at start (the
+    // locations chosen as the program chooses them) and opens it.
+    static std::unique_ptr<TestBook> atStartLocation();
 
     LedgerApp &app() { return m_app; }
     BookDatabase &book() { return *m_book; }
@@ -28,6 +31,9 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &values = {});
 
 private:
+    explicit TestBook(const LedgerApp &located);
+    void create();
+
     LedgerApp m_app;
     std::unique_ptr<BookDatabase> m_book;
 };

@@ -243,7 +243,7 @@ void MainWindow::attachAnchors()
 
 void MainWindow::start()
 {
-    chooseLocations();
+    StoragePaths::chooseLocations(m_app);
     prepareBookFile();
     m_book.readHeader();
     showDateLine();
@@ -257,33 +257,14 @@ void MainWindow::start()
     m_filter->setRange(QDate(today.year(), today.month(), 1), today);
 }
 
-void MainWindow::chooseLocations()
-{
-    m_app.title = LedgerApp::Title;
-    m_app.version = LedgerApp::Version;
-    m_app.settingsFile = StoragePaths::chooseSettingsFile();
-    const QString stored = m_app.settings().read(Keys::BookFileName);
-    m_app.dataDir = StoragePaths::chooseDataRoot() + m_app.title;
-    QDir().mkpath(m_app.dataDir);
-    // The setting names a file of the book directory and nothing else.
-    m_app.bookFileName = fileNameOfPath(stored);
-    if (m_app.bookFileName == QStringLiteral(".") || m_app.bookFileName == QStringLiteral(".."))
-        m_app.bookFileName.clear();
-    if (m_app.bookFileName.isEmpty())
-        m_app.bookFileName = LedgerApp::DefaultBookFileName;
-    m_app.bookPath = m_app.pathInBookDir(m_app.bookFileName);
-    QDir().mkpath(m_app.bookDir());
-}
-
 void MainWindow::prepareBookFile()
 {
     // Only a missing book is replaced by an empty one; a file that is there is never touched.
-    if (!QFileInfo::exists(m_app.bookPath) && !QFileInfo(m_app.bookPath).isSymLink())
-    {
-        QString failure;
-        if (!BookTemplate::writeTo(m_app.bookPath, &failure))
-            Dialogs::engineError(failure);
-    }
+    if (QFileInfo::exists(m_app.bookPath) || QFileInfo(m_app.bookPath).isSymLink())
+        return;
+    QString failure;
+    if (!BookTemplate::writeTo(m_app.bookPath, &failure))
+        Dialogs::engineError(failure);
 }
 
 void MainWindow::showDateLine()

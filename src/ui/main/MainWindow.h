@@ -85,7 +85,6 @@ private:
     QAction *addMenuItem(QMenu *menu, const QString &text, void (MainWindow::*slot)());
     void addPendingItem(QMenu *menu, const QString &text);
 
-    void chooseLocations();
     void prepareBookFile();
     void showDateLine();
     void updateCaption();
