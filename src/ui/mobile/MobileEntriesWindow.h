@@ -2,6 +2,7 @@
 
 #include "net/MobileFetchResult.h"
 #include "store/PhoneStore.h"
+#include "ui/mobile/MobileServiceTask.h"
 
 #include <QDialog>
 #include <QList>
@@ -9,7 +10,6 @@
 
 class BookDatabase;
 class MobileEntryModel;
-class MobileServiceTask;
 class QAction;
 class QComboBox;
 class QLabel;
