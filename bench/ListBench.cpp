@@ -8,6 +8,7 @@
 #include "store/BookSchema.h"
 #include "store/BookTemplate.h"
 #include "store/EntryStore.h"
+#include "store/Transaction.h"
 #include "store/UsageCounters.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/OverviewPanel.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -285,19 +287,28 @@ void benchmark(int entries)
                 sqliteOnly(book.path, {QStringLiteral("select 我的月, sum(我的支出), sum(我的收入) from home_sz group by 我的月 order by 我的月 desc"),
                                       QStringLiteral("select 我的年, sum(我的支出), sum(我的收入) from home_sz group by 我的年 order by 我的年 desc")}));
 
-    // Saving an entry as the editor does (the row, its counters), then taking it out again so that
-    // the cached book keeps its size.
-    const double save = timeIt([&] {
-        EntryStore store(w.book);
-        const QDateTime when(QDate(2026, 12, 1), QTime(8, 0));
-        const qint64 number = store.insert(EntryKind::Expense, 12.5, when, QStringLiteral("早饭"), QStringLiteral("妈妈"));
-        UsageCounters counters(w.book);
-        counters.countAmount(EntryKind::Expense, 12.5);
-        counters.countEvent(EntryKind::Expense, QStringLiteral("早饭"));
-        counters.countPerson(QStringLiteral("妈妈"));
-        store.remove(number);
-    });
-    std::printf("%-34s %12.1f %14s\n", "save and remove one entry", save, "-");
+    // Saving an entry with its counters, then taking it out again so that the cached book keeps
+    // its size: once with every write committed by itself, once as one transaction as the editor
+    // saves. The difference is the disk syncs of the separate commits.
+    const auto saveAndRemove = [&](bool oneTransaction) {
+        return timeIt([&] {
+            std::optional<Transaction> transaction;
+            if (oneTransaction)
+                transaction.emplace(w.book.connection());
+            EntryStore store(w.book);
+            const QDateTime when(QDate(2026, 12, 1), QTime(8, 0));
+            const qint64 number = store.insert(EntryKind::Expense, 12.5, when, QStringLiteral("早饭"), QStringLiteral("妈妈"));
+            UsageCounters counters(w.book);
+            counters.countAmount(EntryKind::Expense, 12.5);
+            counters.countEvent(EntryKind::Expense, QStringLiteral("早饭"));
+            counters.countPerson(QStringLiteral("妈妈"));
+            if (transaction)
+                transaction->commit();
+            store.remove(number);
+        }, 15);
+    };
+    std::printf("%-34s %12.1f %14s\n", "save+remove, commit per write", saveAndRemove(false), "-");
+    std::printf("%-34s %12.1f %14s\n", "save+remove, one transaction", saveAndRemove(true), "-");
 
     std::fflush(stdout);
     QProcess measure;

@@ -1,5 +1,6 @@
 #include "app/LedgerApp.h"
 #include "store/BookDatabase.h"
+#include "ui/common/Dialogs.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     // Lets the desktop match the windows to the installed menu entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("io.kelvor.Ledger"));
     QApplication::setQuitOnLastWindowClosed(false);
+    Dialogs::installProblemReporter();
 
     LedgerApp app;
     BookDatabase book(app);

@@ -1,6 +1,6 @@
 #include "Settings.h"
 
-#include "app/Dialogs.h"
+#include "app/ProblemReport.h"
 #include "app/TextHelpers.h"
 #include "platform/FileStamp.h"
 #include "platform/GbkCodec.h"
@@ -235,7 +235,7 @@ bool Settings::write(const QString &key, const QString &value) const
     if (!SafeFileWriter::writeFile(m_filePath, content, SafeFileWriter::Sync::ToDisk, &failure,
                                    QStringLiteral("设置"))) {
         lock.unlock();
-        Dialogs::engineError(failure);
+        ProblemReport::tell(failure);
         return false;
     }
     parsedFiles.insert(m_filePath, ParsedFile{FileStamp::of(m_filePath), parse(content)});

@@ -1,6 +1,5 @@
 #include "BookDatabase.h"
 
-#include "app/Dialogs.h"
 #include "app/LedgerApp.h"
 #include "store/BookSchema.h"
 #include "store/PasswordHash.h"
@@ -67,26 +66,6 @@ bool BookDatabase::readHeader()
     m_app.bookPassword = m_main.readText(QStringLiteral("pass"));
     m_main.close();
     return true;
-}
-
-bool BookDatabase::checkAccess(QWidget *parent)
-{
-    // A book whose header cannot be read is not shown; the engine has said why.
-    if (!readHeader())
-        return false;
-    if (m_app.bookPassword.isEmpty() || passwordOpensBook(m_app.enteredPassword))
-        return true;
-
-    const QString typed = Dialogs::askLine(
-        parent, QStringLiteral("请输入帐本[") + m_app.bookName + QStringLiteral("]的授权密码"), true);
-    if (typed.isEmpty())
-        return false;
-    m_app.enteredPassword = typed;
-    if (passwordOpensBook(typed))
-        return true;
-    Dialogs::instance().message(parent, QStringLiteral("认证结果"), QStringLiteral("授权密码错误"),
-                                Dialogs::Icon::Information, Dialogs::Buttons::Ok);
-    return false;
 }
 
 bool BookDatabase::passwordOpensBook(const QString &typed)

@@ -4,7 +4,6 @@
 #include "store/Recordset.h"
 
 struct LedgerApp;
-class QWidget;
 
 // The open current book: one connection and its two cursors, the main cursor (entries,
 // statistics, notepad) and the pick cursor (pick lists and usage counters). Every window works
@@ -30,15 +29,14 @@ public:
     // Reads the book's name and stored password into the shared state.
     bool readHeader();
 
-    // True when the user may see the current book: it has no password, or the password typed
-    // during this run (asked for now when needed) opens it.
-    bool checkAccess(QWidget *parent);
+    // Whether a typed password opens the current book (as read by readHeader). A password
+    // stored in clear by an older book is replaced by its hash once it has been typed right.
+    bool passwordOpensBook(const QString &typed);
 
     // Attaches the cursor to the connection, opening it when needed.
     void bindCursor(Recordset &cursor);
 
 private:
-    bool passwordOpensBook(const QString &typed);
     void upgradeClearPassword(const QString &typed);
     void ensureIndexes();
 

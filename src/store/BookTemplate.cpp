@@ -57,12 +57,15 @@ QByteArray image()
     return cached;
 }
 
-bool writeTo(const QString &path)
+bool writeTo(const QString &path, QString *userMessage)
 {
     const QByteArray bytes = image();
-    if (bytes.isEmpty())
+    if (bytes.isEmpty()) {
+        if (userMessage)
+            *userMessage = QStringLiteral("账本模板无法生成: ") + path;
         return false;
-    return SafeFileWriter::writeFile(path, bytes);
+    }
+    return SafeFileWriter::writeFile(path, bytes, SafeFileWriter::Sync::ToDisk, userMessage, QStringLiteral("账本"));
 }
 
 } // namespace BookTemplate

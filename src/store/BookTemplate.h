@@ -12,6 +12,7 @@ QByteArray image();
 
 // Writes the empty book to the path, replacing any file there. The file appears complete or
 // not at all: it is written under a temporary name beside the target and renamed into place.
-bool writeTo(const QString &path);
+// On failure userMessage says in Chinese why, naming the file.
+bool writeTo(const QString &path, QString *userMessage = nullptr);
 
 } // namespace BookTemplate

@@ -1,6 +1,6 @@
 #include "DbConnection.h"
 
-#include "app/Dialogs.h"
+#include "app/ProblemReport.h"
 #include "store/EngineMessage.h"
 
 #include <QFile>
@@ -100,5 +100,5 @@ void DbConnection::reportError(const QString &text, int code) const
     m_lastError = text;
     m_lastErrorCode = code;
     if (m_reportErrors)
-        Dialogs::engineError(EngineMessage::describe(code, text, m_path));
+        ProblemReport::tell(EngineMessage::describe(code, text, m_path));
 }

@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 #include "TestBook.h"
 
+#include "ui/common/BookAccess.h"
 #include "store/PasswordHash.h"
 
 #include <QTemporaryDir>
@@ -51,7 +52,7 @@ void TestAccess::openBookAsksNothing()
 {
     ScriptedDialogs dialogs;
     TestBook book(m_dir.filePath(QStringLiteral("open")));
-    QVERIFY(book.book().checkAccess(nullptr));
+    QVERIFY(BookAccess::check(nullptr, book.book()));
     QVERIFY(dialogs.shown().isEmpty());
 }
 
@@ -61,9 +62,9 @@ void TestAccess::rightPasswordInAnyCaseIsAskedOncePerRun()
     TestBook book(m_dir.filePath(QStringLiteral("right")));
     setStoredPassword(book, PasswordHash::hash(QStringLiteral("secret1")));
     dialogs.answerText(QStringLiteral("SECRET1"));
-    QVERIFY(book.book().checkAccess(nullptr));
-    QVERIFY(book.book().checkAccess(nullptr));
-    QVERIFY(book.book().checkAccess(nullptr));
+    QVERIFY(BookAccess::check(nullptr, book.book()));
+    QVERIFY(BookAccess::check(nullptr, book.book()));
+    QVERIFY(BookAccess::check(nullptr, book.book()));
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.last().kind, ScriptedDialogs::Shown::Kind::Question);
     QCOMPARE(dialogs.last().title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
@@ -78,11 +79,11 @@ void TestAccess::clearPasswordOfAnOlderBookIsUpgraded()
     TestBook book(m_dir.filePath(QStringLiteral("clear")));
     setStoredPassword(book, QStringLiteral("Secret1"));
     dialogs.answerText(QStringLiteral("secret1"));
-    QVERIFY(book.book().checkAccess(nullptr));
+    QVERIFY(BookAccess::check(nullptr, book.book()));
     const QString stored = book.scalar(QStringLiteral("select pass from home_zbname")).toString();
     QVERIFY(PasswordHash::isHash(stored));
     QVERIFY(PasswordHash::matches(stored, QStringLiteral("SECRET1")));
-    QVERIFY(book.book().checkAccess(nullptr));
+    QVERIFY(BookAccess::check(nullptr, book.book()));
     QCOMPARE(dialogs.shown().size(), 1);
 }
 
@@ -92,7 +93,7 @@ void TestAccess::wrongPasswordIsRemembered()
     TestBook book(m_dir.filePath(QStringLiteral("wrong")));
     setStoredPassword(book, PasswordHash::hash(QStringLiteral("secret1")));
     dialogs.answerText(QStringLiteral("guess"));
-    QVERIFY(!book.book().checkAccess(nullptr));
+    QVERIFY(!BookAccess::check(nullptr, book.book()));
     QCOMPARE(dialogs.shown().size(), 2);
     QCOMPARE(dialogs.last().title, QStringLiteral("认证结果"));
     QCOMPARE(dialogs.last().text, QStringLiteral("授权密码错误"));
@@ -101,7 +102,7 @@ void TestAccess::wrongPasswordIsRemembered()
 
     // The wrong password is kept, so the next check asks again.
     dialogs.answerText(QStringLiteral("secret1"));
-    QVERIFY(book.book().checkAccess(nullptr));
+    QVERIFY(BookAccess::check(nullptr, book.book()));
     QCOMPARE(dialogs.shown().size(), 3);
     QCOMPARE(dialogs.unexpected(), 0);
 }
@@ -112,9 +113,9 @@ void TestAccess::emptyAnswerRefusesSilently()
     TestBook book(m_dir.filePath(QStringLiteral("empty")));
     setStoredPassword(book, PasswordHash::hash(QStringLiteral("x")));
     dialogs.answerText(QString());
-    QVERIFY(!book.book().checkAccess(nullptr));
+    QVERIFY(!BookAccess::check(nullptr, book.book()));
     dialogs.cancelText();
-    QVERIFY(!book.book().checkAccess(nullptr));
+    QVERIFY(!BookAccess::check(nullptr, book.book()));
     QCOMPARE(dialogs.shown().size(), 2); // two questions, no message
     QCOMPARE(book.app().enteredPassword, QString());
 }

@@ -2,6 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "TestBook.h"
 
+#include "ui/common/BookAccess.h"
 #include "store/BookTemplate.h"
 #include "store/EntryStore.h"
 #include "store/UsageCounters.h"
@@ -265,7 +266,7 @@ void TestStore::damagedBookIsReportedAndLeftAlone()
     app.bookPath = path;
     BookDatabase book(app);
     QVERIFY(!book.readHeader());
-    QVERIFY(!book.checkAccess(nullptr));
+    QVERIFY(!BookAccess::check(nullptr, book));
     QVERIFY(!book.ensureOpen());
     // Reported once, with the engine's text; the file is untouched.
     QCOMPARE(dialogs.shown().size(), 1);
@@ -287,7 +288,7 @@ void TestStore::foreignDatabaseIsNotABook()
     LedgerApp app;
     app.bookPath = path;
     BookDatabase book(app);
-    QVERIFY(!book.checkAccess(nullptr));
+    QVERIFY(!BookAccess::check(nullptr, book));
     QCOMPARE(dialogs.shown().size(), 1);
     QVERIFY(dialogs.last().text.contains(QStringLiteral("home_zbname")));
 }

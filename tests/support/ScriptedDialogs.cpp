@@ -3,6 +3,7 @@
 ScriptedDialogs::ScriptedDialogs()
 {
     Dialogs::setInstance(this);
+    Dialogs::installProblemReporter();
 }
 
 ScriptedDialogs::~ScriptedDialogs()

@@ -1,9 +1,12 @@
+#include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
 
 #include "ui/main/FilterPanel.h"
 #include "ui/main/RecordList.h"
 #include "ui/main/ViewChoicePanel.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
@@ -27,6 +30,13 @@ QString cell(const RecordList *list, int row, int column, int role = Qt::Display
 QVariant cellData(const RecordList *list, int row, int column, int role)
 {
     return list->model()->index(row, column).data(role);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
 }
 
 QString days(const RecordList *list)
@@ -53,7 +63,10 @@ private slots:
     void monthViewLeavesStandingStateAlone();
     void dateRange();
     void selectionEnablesDelete();
-    void engineErrorKeepsTheWindowUsable();
+    void unwritableSettingsStillFallBack();
+    void viewChosenThroughAccessibilityIsShown();
+    void bookWithoutAColumnShowsNoBlankRows();
+    void damagedBookIsReportedAtEveryAction();
 };
 
 void TestRecordList::lastHundredIncludesTiesAtTheHundredth()
@@ -269,18 +282,84 @@ void TestRecordList::selectionEnablesDelete()
     QVERIFY(!window.deleteButton()->isEnabled());
 }
 
-void TestRecordList::engineErrorKeepsTheWindowUsable()
+void TestRecordList::unwritableSettingsStillFallBack()
+{
+    MainWindowFixture fixture(May10);
+    fixture.book().add(EntryKind::Expense, 1, at(4, 30));
+    MainWindow &window = fixture.start();
+    fixture.settings().write(QStringLiteral("显示记录"), QStringLiteral("1"));
+    {
+        // Nothing can be written: the fall-back to the last 100 must not wait for the setting.
+        FileSizeLimit nothingWritable(0);
+        fixture.dialogs.answerOk();
+        window.recordList()->fill();
+    }
+    QVERIFY(window.viewChoice()->button(ViewChoicePanel::Last100)->isChecked());
+    QCOMPARE(days(window.recordList()), QStringLiteral("2012/04/30"));
+    QCOMPARE(fixture.settings().read(QStringLiteral("显示记录")), QStringLiteral("1"));
+    QCOMPARE(fixture.dialogs.shown().size(), 1);
+    QVERIFY(fixture.dialogs.last().text.contains(QStringLiteral("设置没有保存")));
+}
+
+void TestRecordList::viewChosenThroughAccessibilityIsShown()
+{
+    MainWindowFixture fixture(May10);
+    fixture.book().add(EntryKind::Expense, 1, at(4, 30));
+    fixture.book().add(EntryKind::Expense, 2, at(5, 1));
+    MainWindow &window = fixture.start();
+    QCOMPARE(window.recordList()->recordModel()->entryCount(), 2);
+
+    // A screen reader toggles the button; no click is involved.
+    QRadioButton *thisMonth = window.viewChoice()->button(ViewChoicePanel::ThisMonth);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(thisMonth);
+    QVERIFY(accessible && accessible->actionInterface());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(thisMonth->isChecked());
+    QCOMPARE(days(window.recordList()), QStringLiteral("2012/05/01"));
+    QCOMPARE(fixture.settings().read(QStringLiteral("显示记录")), QStringLiteral("1"));
+}
+
+void TestRecordList::bookWithoutAColumnShowsNoBlankRows()
 {
     MainWindowFixture fixture(May10);
     fixture.book().add(EntryKind::Expense, 1, at(5, 1));
-    fixture.book().book().connection().execute(QStringLiteral("alter table home_sz rename to home_sz_old"));
+    DbConnection &book = fixture.book().book().connection();
+    QVERIFY(book.execute(QStringLiteral("alter table home_sz drop column 我的备注")));
+    fixture.dialogs.answerOk();
     MainWindow &window = fixture.start();
-    QVERIFY(!fixture.dialogs.shown().isEmpty());
-    QCOMPARE(fixture.dialogs.last().icon, Dialogs::Icon::None);
-    QVERIFY(fixture.dialogs.last().text.contains(QStringLiteral("home_sz")));
+    QCOMPARE(fixture.dialogs.shown().size(), 1);
+    QVERIFY(fixture.dialogs.last().text.contains(QStringLiteral("我的备注")));
+    QVERIFY(fixture.dialogs.last().text.contains(fixture.home.bookDir() + QStringLiteral("home.mdb")));
     QCOMPARE(window.recordList()->model()->rowCount(), 0);
-    QVERIFY(window.addButton()->isEnabled());
+}
+
+void TestRecordList::damagedBookIsReportedAtEveryAction()
+{
+    MainWindowFixture fixture(May10);
+    fixture.book();
+    const QString path = fixture.home.bookDir() + QStringLiteral("home.mdb");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QByteArray junk = QByteArray("damaged ").repeated(600);
+    file.write(junk);
+    file.close();
+
+    fixture.dialogs.answerOk();
+    MainWindow &window = fixture.start();
     QVERIFY(window.isVisible());
+    // Said once for the whole start, in words a user can act on, naming the file.
+    QCOMPARE(fixture.dialogs.shown().size(), 1);
+    QVERIFY(fixture.dialogs.last().text.startsWith(QStringLiteral("账本文件已损坏或不是本软件的账本: ") + path));
+
+    // Every later action says it again instead of doing nothing.
+    for (int action = 0; action < 2; ++action) {
+        QCoreApplication::processEvents();
+        fixture.dialogs.answerOk();
+        window.refresh();
+        QCOMPARE(fixture.dialogs.shown().size(), 2 + action);
+    }
+    QCOMPARE(contentOf(path), junk);
+    QCOMPARE(fixture.dialogs.unexpected(), 0);
 }
 
 QTEST_MAIN(TestRecordList)

@@ -1,6 +1,6 @@
 #include "BookListWindow.h"
 
-#include "app/Dialogs.h"
+#include "ui/common/Dialogs.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
 #include "platform/GbkCodec.h"
@@ -157,23 +157,33 @@ void BookListWindow::onOpen()
     QString typed;
     if (!passwordAllows(path, header, &typed))
         return;
+    const QString previousPassword = m_app.enteredPassword;
     if (!header.password.isEmpty())
         m_app.enteredPassword = typed;
-    switchTo(path, header.name);
+    if (!switchTo(path, header.name)) {
+        m_app.enteredPassword = previousPassword;
+        return;
+    }
     accept();
 }
 
-void BookListWindow::switchTo(const QString &path, const QString &name)
+bool BookListWindow::switchTo(const QString &path, const QString &name)
 {
+    const QString previousFileName = m_app.bookFileName;
     m_app.bookFileName = fileNameOfPath(path);
     m_app.bookPath = m_app.pathInBookDir(m_app.bookFileName);
-    m_app.settings().write(Keys::BookFileName, m_app.bookFileName);
-    m_book.reopen();
-    m_book.bindCursor(m_book.mainCursor());
-    m_book.bindCursor(m_book.pickCursor());
     // Until the next access check the shared state would still describe the old book.
-    m_book.readHeader();
+    if (!m_book.reopen() || !m_book.readHeader()) {
+        // The engine has said why; the program stays on the book it had.
+        m_app.bookFileName = previousFileName;
+        m_app.bookPath = m_app.pathInBookDir(previousFileName);
+        m_book.reopen();
+        m_book.readHeader();
+        return false;
+    }
+    m_app.settings().write(Keys::BookFileName, m_app.bookFileName);
     emit bookSwitched(name);
+    return true;
 }
 
 void BookListWindow::onEdit()
@@ -216,7 +226,11 @@ void BookListWindow::onDelete()
     if (!Dialogs::confirm(this, QStringLiteral("请再次确认是否删除？ ") + fileLine, QStringLiteral("询问"),
                           Dialogs::Icon::Information))
         return;
-    QFile::remove(path);
+    QFile file(path);
+    if (!file.remove()) {
+        Dialogs::notice(this, QStringLiteral("账本文件无法删除: ") + path + QStringLiteral("\n\n") + file.errorString());
+        return;
+    }
     fill();
 }
 

@@ -50,7 +50,7 @@ private:
     QString selectedPath() const;
     // Asks for the book's password when it has one; a correct clear-text password is hashed.
     bool passwordAllows(const QString &path, const BookHeader &header, QString *typed = nullptr);
-    void switchTo(const QString &path, const QString &name);
+    bool switchTo(const QString &path, const QString &name);
 
     LedgerApp &m_app;
     BookDatabase &m_book;

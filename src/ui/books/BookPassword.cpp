@@ -1,21 +1,15 @@
 #include "BookPassword.h"
 
-#include "app/Dialogs.h"
 #include "store/PasswordHash.h"
+#include "ui/common/BookAccess.h"
+#include "ui/common/PasswordQuestion.h"
 
 bool askBookPassword(QWidget *parent, const QString &name, const QString &storedPassword, QString *typed)
 {
     if (storedPassword.isEmpty())
         return true;
-    const QString answer =
-        Dialogs::askLine(parent, QStringLiteral("请输入帐本[") + name + QStringLiteral("]的授权密码"), true);
-    if (typed)
-        *typed = answer;
-    if (answer.isEmpty())
-        return false;
-    if (PasswordHash::matches(storedPassword, answer))
-        return true;
-    Dialogs::instance().message(parent, QStringLiteral("认证结果"), QStringLiteral("对不起,授权密码错误"),
-                                Dialogs::Icon::Information, Dialogs::Buttons::Ok);
-    return false;
+    const PasswordQuestion question(BookAccess::questionTitle(name), QStringLiteral("对不起,授权密码错误"),
+                                    QStringLiteral("认证结果"));
+    return question.ask(parent, [&](const QString &answer) { return PasswordHash::matches(storedPassword, answer); },
+                        typed);
 }

@@ -1,6 +1,6 @@
 #include "NewBookWindow.h"
 
-#include "app/Dialogs.h"
+#include "ui/common/Dialogs.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
 #include "platform/GbkCodec.h"
@@ -10,6 +10,7 @@
 #include "ui/books/BookPeek.h"
 #include "ui/common/Pictures.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -25,6 +26,10 @@ constexpr int RowHeight = 24;
 
 // What the password box shows in place of a stored password, which is only kept as a hash.
 const QString StoredPasswordStandIn(8, u'*');
+
+// What the book's header column and the file system take.
+constexpr int MaxBookNameLength = 255;
+constexpr int MaxFileNameBytes = 255;
 
 QFrame *separator(QWidget *parent, int top)
 {
@@ -156,14 +161,28 @@ std::optional<QString> NewBookWindow::passwordToStore() const
 
 void NewBookWindow::onOk()
 {
+    // Blanks around a name would not survive the settings file, which trims what it reads.
+    m_nameBox->setText(m_nameBox->text().trimmed());
+    m_fileNameBox->setText(m_fileNameBox->text().trimmed());
     if (m_nameBox->text().isEmpty() || m_fileNameBox->text().isEmpty()) {
         Dialogs::notice(this, QStringLiteral("内容不可为空"));
+        return;
+    }
+    if (m_nameBox->text().size() > MaxBookNameLength) {
+        Dialogs::notice(this, QStringLiteral("账本名称太长,最多%1个字").arg(MaxBookNameLength));
+        m_nameBox->setFocus();
         return;
     }
     QString path = m_path;
     if (m_mode == Mode::Create && !createBookFile(&path))
         return;
-    m_peek.writeBookHeader(path, m_nameBox->text(), passwordToStore());
+    if (!m_peek.writeBookHeader(path, m_nameBox->text(), passwordToStore())) {
+        // The engine has said why. A book just made without its name and password is taken
+        // back, so that the list never shows it with the template's name.
+        if (m_mode == Mode::Create)
+            QFile::remove(path);
+        return;
+    }
     accept();
 }
 
@@ -183,6 +202,11 @@ bool NewBookWindow::createBookFile(QString *path)
     }
     if (!fileName.contains(u'.'))
         fileName += QStringLiteral(".mdb");
+    if (QFile::encodeName(fileName).size() > MaxFileNameBytes) {
+        Dialogs::notice(this, QStringLiteral("数据库名称太长,请改短一些"));
+        m_fileNameBox->setFocus();
+        return false;
+    }
     *path = m_app.pathInBookDir(fileName);
     const QFileInfo target(*path);
     if (target.exists() || target.isSymLink()) {
@@ -191,8 +215,9 @@ bool NewBookWindow::createBookFile(QString *path)
         m_fileNameBox->setFocus();
         return false;
     }
-    if (!BookTemplate::writeTo(*path)) {
-        Dialogs::notice(this, QStringLiteral("生成失败"));
+    QString failure;
+    if (!BookTemplate::writeTo(*path, &failure)) {
+        Dialogs::notice(this, QStringLiteral("生成失败\n\n") + failure);
         return false;
     }
     return true;

@@ -2,7 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/DateTexts.h"
-#include "app/Dialogs.h"
+#include "ui/common/Dialogs.h"
 #include "app/LedgerApp.h"
 #include "app/TextHelpers.h"
 #include "store/BookDatabase.h"

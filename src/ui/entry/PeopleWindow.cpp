@@ -1,6 +1,6 @@
 #include "PeopleWindow.h"
 
-#include "app/Dialogs.h"
+#include "ui/common/Dialogs.h"
 #include "store/UsageCounters.h"
 #include "ui/common/Pictures.h"
 

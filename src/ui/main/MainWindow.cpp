@@ -2,11 +2,12 @@
 
 #include "app/Clock.h"
 #include "app/DateTexts.h"
-#include "app/Dialogs.h"
+#include "ui/common/Dialogs.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
 #include "app/StoragePaths.h"
 #include "platform/ExitSignals.h"
+#include "ui/common/BookAccess.h"
 #include "store/BookDatabase.h"
 #include "store/BookTemplate.h"
 #include "store/EntryStore.h"
@@ -251,7 +252,7 @@ void MainWindow::start()
     m_book.bindCursor(m_book.mainCursor());
     m_book.bindCursor(m_book.pickCursor());
     QTimer::singleShot(0, this, &MainWindow::runStartupTask);
-    if (m_book.checkAccess(this))
+    if (BookAccess::check(this, m_book))
         m_list->fill();
     const QDate today = Clock::current().date();
     m_filter->setRange(QDate(today.year(), today.month(), 1), today);
@@ -280,7 +281,11 @@ void MainWindow::prepareBookFile()
 {
     // Only a missing book is replaced by an empty one; a file that is there is never touched.
     if (!QFileInfo::exists(m_app.bookPath) && !QFileInfo(m_app.bookPath).isSymLink())
-        BookTemplate::writeTo(m_app.bookPath);
+    {
+        QString failure;
+        if (!BookTemplate::writeTo(m_app.bookPath, &failure))
+            Dialogs::engineError(failure);
+    }
 }
 
 void MainWindow::showDateLine()
@@ -357,13 +362,13 @@ void MainWindow::deleteEntry()
 
 void MainWindow::refresh()
 {
-    if (m_book.checkAccess(this))
+    if (BookAccess::check(this, m_book))
         m_list->fill();
 }
 
 void MainWindow::showFilterPanel()
 {
-    if (!m_book.checkAccess(this))
+    if (!BookAccess::check(this, m_book))
         return;
     m_filter->show();
     m_filter->raise();
@@ -458,7 +463,7 @@ void MainWindow::openOptions()
 
 void MainWindow::openMobileEntries()
 {
-    if (!m_book.checkAccess(this))
+    if (!BookAccess::check(this, m_book))
         return;
     MobileEntriesWindow *window = MobileEntriesWindow::open(m_app, m_book);
     connect(window, &MobileEntriesWindow::entriesImported, m_list, &RecordList::fill, Qt::UniqueConnection);
@@ -484,6 +489,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // Other windows close first, while the book is still open, so that the notepad can offer
     // to save and an editor left open reports what it added.
     closeOtherWindows();
+    // A window that could not save what it holds (the notepad, when the book refused the write)
+    // stays open, and so does the program, unless it was told to end.
+    if (!m_forcedExit && otherWindowStaysOpen()) {
+        event->ignore();
+        return;
+    }
     shutDown();
     event->accept();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -501,8 +512,18 @@ void MainWindow::closeOtherWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+bool MainWindow::otherWindowStaysOpen() const
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [this](const QWidget *other) {
+        const Qt::WindowType type = other->windowType();
+        return other != this && other->isVisible() && (type == Qt::Window || type == Qt::Dialog);
+    });
+}
+
 void MainWindow::closeFromSignal()
 {
+    m_forcedExit = true;
     // Dialogs that are open when the program is told to end are dismissed first.
     while (QWidget *modal = QApplication::activeModalWidget()) {
         modal->close();

@@ -98,12 +98,14 @@ private:
     void exitProgram();
     void closeFromSignal();
     void closeOtherWindows();
+    bool otherWindowStaysOpen() const;
     void onBookSwitched(const QString &bookName);
     EntryEditor &editor();
 
     LedgerApp &m_app;
     BookDatabase &m_book;
     bool m_shutDown = false;
+    bool m_forcedExit = false;
 
     QWidget *m_client = nullptr; // the client area that holds every control
     QLabel *m_bannerLeft = nullptr;

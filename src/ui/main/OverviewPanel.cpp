@@ -2,7 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/DateTexts.h"
-#include "app/Dialogs.h"
+#include "ui/common/Dialogs.h"
 #include "app/LedgerApp.h"
 #include "app/TextHelpers.h"
 #include "store/BookDatabase.h"
@@ -102,6 +102,8 @@ OverviewPanel::Sums OverviewPanel::sumsOf(const QString &column, const QString &
     if (statement.next()) {
         sums.expense = OverviewSummary::wholeYuan(statement.number(0));
         sums.income = OverviewSummary::wholeYuan(statement.number(1));
+    } else {
+        m_book.connection().reportError(statement);
     }
     return sums;
 }

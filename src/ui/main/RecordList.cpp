@@ -2,6 +2,7 @@
 
 #include "app/DateTexts.h"
 #include "app/LedgerApp.h"
+#include "ui/common/BookAccess.h"
 #include "store/BookDatabase.h"
 #include "ui/main/OverviewPanel.h"
 #include "ui/main/ViewChoicePanel.h"
@@ -84,34 +85,39 @@ RecordListModel::Selection RecordList::standingSelection(int view) const
 
 void RecordList::fill()
 {
-    if (!m_book.checkAccess(window()))
+    if (!BookAccess::check(window(), m_book))
         return;
-
     const int stored = int(m_app.settings().readNumber(Keys::ListView));
     if (stored >= ViewChoicePanel::Last100 && stored <= ViewChoicePanel::All)
         m_views->check(ViewChoicePanel::View(stored));
+    showStandingView(m_views->checkedView());
+}
+
+void RecordList::onViewChosen(int view)
+{
+    m_app.settings().write(Keys::ListView, QString::number(view));
+    // The chosen view is shown whether or not the settings file took the choice.
+    if (BookAccess::check(window(), m_book))
+        showStandingView(view);
+}
+
+void RecordList::showStandingView(int view)
+{
+    m_views->check(ViewChoicePanel::View(view));
     m_views->setEnabled(true);
     m_addButton->setEnabled(true);
-
-    const int view = m_views->checkedView();
     showRows(standingSelection(view), RecordListModel::Colouring::Standing);
     if (m_model->entryCount() == 0)
         setEnabled(false);
 
     if (view != ViewChoicePanel::Last100 && m_model->entryCount() == 0) {
         // An empty month or book falls back to the last-100 view.
-        m_views->check(ViewChoicePanel::Last100);
-        onViewChosen(ViewChoicePanel::Last100);
+        m_app.settings().write(Keys::ListView, QString::number(ViewChoicePanel::Last100));
+        showStandingView(ViewChoicePanel::Last100);
         return;
     }
     if (m_overview)
         m_overview->refresh();
-}
-
-void RecordList::onViewChosen(int view)
-{
-    m_app.settings().write(Keys::ListView, QString::number(view));
-    fill();
 }
 
 void RecordList::fillMonth(const QString &monthKey)

@@ -44,6 +44,7 @@ protected:
 
 private:
     void setUpColumns();
+    void showStandingView(int view);
     void onSelectionChanged();
     void showRows(const RecordListModel::Selection &selection, RecordListModel::Colouring colouring);
     RecordListModel::Selection standingSelection(int view) const;

@@ -4,6 +4,8 @@
 #include "store/DbConnection.h"
 #include "ui/common/Pictures.h"
 
+#include <memory>
+
 namespace {
 
 const QString OrderedNumbers = QStringLiteral("select 我的编号 from home_sz%1 order by 我的日期, 我的编号");
@@ -58,14 +60,27 @@ bool RecordListModel::load(DbConnection &connection, const Selection &selection,
         }
     }
     if (ok && !m_numbers.empty()) {
+        // Prepared once per fill: it runs for every row that scrolls into view. A book that
+        // cannot give its rows says so now, not as blank rows.
+        m_oneEntry = connection.prepare(OneEntry);
+        if (!m_oneEntry.isValid()) {
+            connection.reportError(m_oneEntry);
+            m_numbers.clear();
+            ok = false;
+        }
+    }
+    if (ok && !m_numbers.empty()) {
         SqlStatement totals = connection.prepare(Totals.arg(where));
         if (totals.isValid() && totals.bindAll(selection.values) && totals.next()) {
             m_totalExpense = totals.number(0);
             m_totalIncome = totals.number(1);
         } else {
             connection.reportError(totals);
+            m_numbers.clear();
+            ok = false;
         }
     }
+    m_readFailed = false;
     endResetModel();
     return ok;
 }
@@ -108,9 +123,10 @@ const RecordListModel::Entry *RecordListModel::entryAt(int row) const
     if (const Entry *cached = m_cache.object(number))
         return cached;
 
-    SqlStatement statement = m_connection->prepare(OneEntry);
+    SqlStatement &statement = m_oneEntry;
+    statement.reset();
     statement.bind(1, number);
-    auto *entry = new Entry;
+    auto entry = std::make_unique<Entry>();
     // A row deleted behind the list's back shows empty until the next fill.
     if (statement.next()) {
         entry->day = textBefore(statement.text(0), QStringLiteral(" "));
@@ -118,9 +134,17 @@ const RecordListModel::Entry *RecordListModel::entryAt(int row) const
         entry->income = statement.number(2);
         entry->note = oneLine(statement.text(3));
         entry->person = oneLine(statement.text(4));
+    } else if (statement.failed()) {
+        // Not kept: the row is read again once the book answers. Said once per fill, not at
+        // every repaint.
+        if (!m_readFailed)
+            m_connection->reportError(statement);
+        m_readFailed = true;
+        return nullptr;
     }
-    m_cache.insert(number, entry);
-    return entry;
+    const Entry *shown = entry.get();
+    m_cache.insert(number, entry.release());
+    return shown;
 }
 
 QVariant RecordListModel::data(const QModelIndex &index, int role) const

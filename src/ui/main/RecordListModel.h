@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/SqlStatement.h"
+
 #include <QAbstractTableModel>
 #include <QCache>
 #include <QColor>
@@ -72,6 +74,8 @@ private:
     bool hasOwnColour(int column, const Entry &entry) const;
 
     DbConnection *m_connection = nullptr;
+    mutable SqlStatement m_oneEntry;
+    mutable bool m_readFailed = false;
     std::vector<qint64> m_numbers;
     double m_totalExpense = 0.0;
     double m_totalIncome = 0.0;

@@ -1,6 +1,7 @@
 #include "ViewChoicePanel.h"
 
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 ViewChoicePanel::ViewChoicePanel(QWidget *parent)
     : QWidget(parent)
@@ -17,7 +18,11 @@ QRadioButton *ViewChoicePanel::addButton(const QString &caption, View view, int 
     auto *button = new QRadioButton(caption, this);
     button->setGeometry(left, 4, width, 20);
     m_buttons[view] = button;
-    connect(button, &QRadioButton::clicked, this, [this, view] { emit viewChosen(view); });
+    // A button checked by the keyboard or a screen reader chooses its view as a click does.
+    connect(button, &QRadioButton::toggled, this, [this, view](bool checked) {
+        if (checked)
+            emit viewChosen(view);
+    });
     return button;
 }
 
@@ -32,6 +37,8 @@ ViewChoicePanel::View ViewChoicePanel::checkedView() const
 
 void ViewChoicePanel::check(View view)
 {
+    // Showing a view is not choosing one.
+    const QSignalBlocker blocker(m_buttons[view]);
     m_buttons[view]->setChecked(true);
 }
 

@@ -1,12 +1,12 @@
 #include "MobileEntriesWindow.h"
 
 #include "app/Clock.h"
-#include "app/Dialogs.h"
 #include "app/LedgerApp.h"
 #include "app/TextHelpers.h"
 #include "net/ServiceAddresses.h"
 #include "platform/GbkCodec.h"
 #include "store/MobileImport.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Pictures.h"
 #include "ui/mobile/MobileEntryModel.h"
 #include "ui/mobile/MobileServiceTask.h"

@@ -2,10 +2,11 @@
 
 #include "app/Clock.h"
 #include "app/DateTexts.h"
-#include "app/Dialogs.h"
+#include "ui/common/Dialogs.h"
 #include "app/LedgerApp.h"
 #include "store/PasswordHash.h"
 #include "ui/common/AnchorLayout.h"
+#include "ui/common/PasswordQuestion.h"
 #include "ui/common/Pictures.h"
 #include "ui/common/WindowState.h"
 
@@ -63,15 +64,17 @@ void NotepadWindow::open(LedgerApp &app, BookDatabase &book, QWidget *mainWindow
 
 NotepadWindow *NotepadWindow::askPassword(LedgerApp &app, BookDatabase &book)
 {
-    const QString typed = Dialogs::askLine(nullptr, QStringLiteral("记事本已被加密,请输入密码"), true);
-    if (typed.isEmpty())
-        return nullptr;
     NoteStore store(app, book);
-    const QString stored = store.storedPassword();
-    if (!PasswordHash::matches(stored, typed)) {
-        Dialogs::notice(nullptr, QStringLiteral("对不起,密码错误"));
+    QString stored;
+    QString typed;
+    const PasswordQuestion question(QStringLiteral("记事本已被加密,请输入密码"), QStringLiteral("对不起,密码错误"),
+                                    QStringLiteral("提示"));
+    const bool accepted = question.ask(nullptr, [&](const QString &answer) {
+        stored = store.storedPassword();
+        return PasswordHash::matches(stored, answer);
+    }, &typed);
+    if (!accepted)
         return nullptr;
-    }
     if (!PasswordHash::isHash(stored))
         store.writePassword(PasswordHash::hash(typed));
     return openWindow(app, book);
@@ -99,7 +102,8 @@ NotepadWindow::NotepadWindow(LedgerApp &app, BookDatabase &book, QWidget *parent
     resize(DesignWidth, DesignHeight);
     createControls();
     attachAnchors();
-    m_textBox->setPlainText(readNote());
+    m_loadedText = withPlainLineBreaks(readNote());
+    m_textBox->setPlainText(m_loadedText);
     restoreWindowState();
 }
 
@@ -157,11 +161,18 @@ void NotepadWindow::reject()
 
 void NotepadWindow::closeEvent(QCloseEvent *event)
 {
+    // Compared with what this window loaded: a note saved meanwhile by another copy of the
+    // program is not overwritten by a window that was left unchanged.
     const QString typed = m_textBox->toPlainText();
-    if (withPlainLineBreaks(readNote()) != typed
+    if (typed != m_loadedText
         && Dialogs::confirm(this, QStringLiteral("内容已被改变,是否保存?"), QStringLiteral("询问"),
                             Dialogs::Icon::Information)) {
-        m_store.writeNote(typed, entryDateText(Clock::current()));
+        if (!m_store.writeNote(typed, entryDateText(Clock::current()))) {
+            // The engine has said why; the text stays here to be saved again.
+            event->ignore();
+            return;
+        }
+        m_loadedText = typed;
     }
     event->accept();
 }
@@ -180,8 +191,8 @@ void NotepadWindow::setNewPassword()
     const QString password = Dialogs::askLine(this, QStringLiteral("请输入新密码"), true);
     if (password.isEmpty())
         return;
-    storePassword(password);
-    Dialogs::notice(this, QStringLiteral("密码设置成功,请牢记"));
+    if (storePassword(password))
+        Dialogs::notice(this, QStringLiteral("密码设置成功,请牢记"));
 }
 
 void NotepadWindow::changePassword(const QString &stored)
@@ -194,11 +205,11 @@ void NotepadWindow::changePassword(const QString &stored)
         return;
     }
     const QString password = Dialogs::askLine(this, QStringLiteral("请输入新密码,留空为清空密码"), true);
-    storePassword(password);
-    Dialogs::notice(this, password.isEmpty() ? QStringLiteral("密码已被成功清空") : QStringLiteral("新密码设置成功,请牢记"));
+    if (storePassword(password))
+        Dialogs::notice(this, password.isEmpty() ? QStringLiteral("密码已被成功清空") : QStringLiteral("新密码设置成功,请牢记"));
 }
 
-void NotepadWindow::storePassword(const QString &password)
+bool NotepadWindow::storePassword(const QString &password)
 {
-    m_store.writePassword(password.isEmpty() ? QString() : PasswordHash::hash(password));
+    return m_store.writePassword(password.isEmpty() ? QString() : PasswordHash::hash(password));
 }

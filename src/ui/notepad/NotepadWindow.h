@@ -49,10 +49,11 @@ private:
     QString readNote();
     void setNewPassword();
     void changePassword(const QString &stored);
-    void storePassword(const QString &password);
+    bool storePassword(const QString &password);
 
     LedgerApp &m_app;
     NoteStore m_store;
+    QString m_loadedText; // the note as this window loaded or last saved it
 
     QPlainTextEdit *m_textBox = nullptr;
     QLabel *m_modifiedLabel = nullptr;

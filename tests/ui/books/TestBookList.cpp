@@ -3,6 +3,7 @@
 
 #include "app/LedgerApp.h"
 #include "app/Settings.h"
+#include "ui/common/BookAccess.h"
 #include "store/BookDatabase.h"
 #include "store/BookTemplate.h"
 #include "store/PasswordHash.h"
@@ -118,6 +119,8 @@ private slots:
     void refusesToDeleteTheBookInUse();
     void deletionNeedsBothConfirmationsAndThePassword_data();
     void deletionNeedsBothConfirmationsAndThePassword();
+    void failedSwitchStaysOnTheCurrentBook();
+    void failedDeletionIsReported();
 };
 
 void TestBookList::listsTheBooksAndSelectsTheCurrentOne()
@@ -204,7 +207,7 @@ void TestBookList::switchesToAProtectedBookInAnyLetterCase()
         QVERIFY(PasswordHash::matches(stored, QStringLiteral("secret")));
 
         // The main window's list asks nothing more in this run.
-        QVERIFY(run.book.checkAccess(&run.window));
+        QVERIFY(BookAccess::check(&run.window, run.book));
         QCOMPARE(dialogs.shown().size(), 1);
     }
 
@@ -311,6 +314,7 @@ void TestBookList::newBookFileNames_data()
     QTest::newRow("no extension") << QStringLiteral("旅行") << QStringLiteral("旅行.mdb") << true;
     QTest::newRow("own extension") << QStringLiteral("旅行.dat") << QStringLiteral("旅行.dat") << false;
     QTest::newRow("proposed") << QStringLiteral("我的账目1.mdb") << QStringLiteral("我的账目1.mdb") << true;
+    QTest::newRow("blanks around") << QStringLiteral(" 旅行.mdb ") << QStringLiteral("旅行.mdb") << true;
 }
 
 void TestBookList::newBookFileNames()
@@ -359,7 +363,10 @@ void TestBookList::refusesEmptyFieldsExistingFilesAndUnwritableNames()
         {QStringLiteral("x"), QString(), QStringLiteral("提示"), QStringLiteral("内容不可为空")},
         {QStringLiteral("x"), QStringLiteral("旧账"), QStringLiteral("请改个数据库名称"), existing + QStringLiteral("已经存在,")},
         {QStringLiteral("x"), QStringLiteral("旧账.mdb"), QStringLiteral("请改个数据库名称"), existing + QStringLiteral("已经存在,")},
-        {QStringLiteral("x"), QString(90, u'账'), QStringLiteral("提示"), QStringLiteral("生成失败")},
+        {QStringLiteral("x"), QString(90, u'账'), QStringLiteral("提示"), QStringLiteral("数据库名称太长,请改短一些")},
+        // The header row takes 255 characters; the book is not made with a name it cannot hold.
+        {QString(256, u'名'), QStringLiteral("长名.mdb"), QStringLiteral("提示"), QStringLiteral("账本名称太长,最多255个字")},
+        {QStringLiteral("  "), QStringLiteral("x.mdb"), QStringLiteral("提示"), QStringLiteral("内容不可为空")},
         // The settings file could not remember this name, so the book would be lost at the next start.
         {QStringLiteral("x"), QStringLiteral("한글.mdb"), QStringLiteral("提示"), BookFiles::UnsavableNameMessage},
     };
@@ -542,6 +549,53 @@ void TestBookList::deletionNeedsBothConfirmationsAndThePassword()
     QCOMPARE(QFile::exists(path), !deleted);
     QCOMPARE(rowOf(list, QStringLiteral("b.mdb")) == nullptr, deleted);
     QVERIFY(QFile::exists(home.bookDir() + QStringLiteral("home.mdb")));
+}
+
+void TestBookList::failedSwitchStaysOnTheCurrentBook()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Run run;
+    const QString other = home.bookDir() + QStringLiteral("旅行.mdb");
+    makeBook(other, QStringLiteral("旅行"));
+    BookListWindow list(run.app, run.book, &run.window);
+    list.list()->setCurrentItem(rowOf(list, QStringLiteral("旅行.mdb")));
+    // Damaged after it was listed.
+    QFile file(other);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray("not a book ").repeated(500));
+    file.close();
+
+    dialogs.answerOk();
+    button(list, QStringLiteral("确定(&Y)"))->click();
+    QVERIFY(list.result() != QDialog::Accepted);
+    QVERIFY(dialogs.last().text.contains(other));
+    QCOMPARE(run.app.bookPath, home.bookDir() + QStringLiteral("home.mdb"));
+    QCOMPARE(run.app.bookName, QStringLiteral("家庭主要帐目"));
+    QCOMPARE(Settings(home.settingsFile(), LedgerApp::Title).read(QStringLiteral("数据库文件名")), QString());
+    QVERIFY(run.book.connection().isOpen());
+    QCOMPARE(run.book.connection().filePath(), home.bookDir() + QStringLiteral("home.mdb"));
+}
+
+void TestBookList::failedDeletionIsReported()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Run run;
+    const QString path = home.bookDir() + QStringLiteral("b.mdb");
+    makeBook(path, QStringLiteral("旧账"));
+    BookListWindow list(run.app, run.book, &run.window);
+    list.list()->setCurrentItem(rowOf(list, QStringLiteral("b.mdb")));
+    // Taken away by someone else while the questions were open.
+    QVERIFY(QFile::rename(path, path + QStringLiteral(".moved")));
+    dialogs.answerYes();
+    dialogs.answerOk(); // the password check cannot read the book either
+    dialogs.answerYes();
+    dialogs.answerOk();
+    list.onDelete();
+    QCOMPARE(dialogs.shown().size(), 4);
+    QVERIFY(dialogs.last().text.startsWith(QStringLiteral("账本文件无法删除: ") + path));
+    QCOMPARE(dialogs.unexpected(), 0);
 }
 
 QTEST_MAIN(TestBookList)

@@ -1,4 +1,5 @@
 #include "EditorBook.h"
+#include "FileSizeLimit.h"
 
 #include "app/LedgerApp.h"
 #include "store/EntryStore.h"
@@ -12,6 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <sqlite3.h>
+
+#include <memory>
 
 namespace {
 
@@ -68,6 +73,8 @@ private slots:
     void notesAreNormalisedAndOtherwiseExact();
     void keepOpenModeRefreshesTheListOnceOnClose();
     void refusedEntryKeepsTheWindowAndCountsNothing();
+    void failedSaveStoresNothingAndKeepsTheWindow_data();
+    void failedSaveStoresNothingAndKeepsTheWindow();
     void keyboardSavesMovesOnAndCancels();
     void secondOpeningBringsTheOpenEditorForward();
 };
@@ -320,6 +327,80 @@ void TestEntryEditor::refusedEntryKeepsTheWindowAndCountsNothing()
     QCOMPARE(f.changed.count(), 1);
     QCOMPARE(lastRow(f.book).person, longName.left(50));
     QCOMPARE(f.count(QStringLiteral("select count(*) from home_names")), 1);
+}
+
+namespace {
+
+enum class Fault { CounterRefused, BookHeldByAnotherProgram, DiskFull };
+
+// Another program's connection to the book that holds its write lock while it lives.
+struct OtherProgram
+{
+    explicit OtherProgram(const QString &path)
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ~OtherProgram() { sqlite3_close_v2(db); }
+    sqlite3 *db = nullptr;
+};
+
+} // namespace
+
+void TestEntryEditor::failedSaveStoresNothingAndKeepsTheWindow_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a counter refused") << Fault::CounterRefused
+                                       << QStringLiteral("内容不符合账本的要求(例如文字过长),没有保存: ");
+    QTest::newRow("book held by another program") << Fault::BookHeldByAnotherProgram
+                                                  << QStringLiteral("账本正被其他程序使用,请稍后再试: ");
+    QTest::newRow("disk full") << Fault::DiskFull << QStringLiteral("记录没有保存: ");
+}
+
+void TestEntryEditor::failedSaveStoresNothingAndKeepsTheWindow()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, message);
+    DbConnection::setBusyTimeout(100);
+    EditorBook f;
+    f.editor.openForAdd();
+    fillIn(f.editor, QStringLiteral("12.5"), QStringLiteral("早饭"), QStringLiteral("妈妈"));
+    {
+        std::unique_ptr<OtherProgram> other;
+        std::unique_ptr<FileSizeLimit> limit;
+        if (fault == Fault::CounterRefused) {
+            // The entry row is written before the counters: refusing the note's counter shows
+            // whether the entry goes back out with it.
+            QVERIFY(f.book.book().connection().execute(QStringLiteral(
+                "create trigger refuse before insert on home_cyzc begin select raise(abort, 'refused'); end")));
+        } else if (fault == Fault::BookHeldByAnotherProgram) {
+            other = std::make_unique<OtherProgram>(f.book.path());
+        } else {
+            limit = std::make_unique<FileSizeLimit>(1024);
+        }
+        f.dialogs.answerOk();
+        f.editor.okButton()->click();
+    }
+    DbConnection::setBusyTimeout(5000);
+
+    QCOMPARE(f.dialogs.shown().size(), 1);
+    QVERIFY2(f.dialogs.last().text.contains(message + f.book.path()), qPrintable(f.dialogs.last().text));
+    QVERIFY(f.editor.isVisible());
+    QCOMPARE(f.editor.amountBox()->text(), QStringLiteral("12.5"));
+    QCOMPARE(f.editor.noteBox()->toPlainText(), QStringLiteral("早饭"));
+    QCOMPARE(f.changed.count(), 0);
+    for (const QString &table : {QStringLiteral("home_sz"), QStringLiteral("home_cyjezc"),
+                                 QStringLiteral("home_cyzc"), QStringLiteral("home_names")})
+        QCOMPARE(f.count(QStringLiteral("select count(*) from ") + table), 0);
+
+    // Once the cause is gone, the same window saves what was typed.
+    f.book.book().connection().execute(QStringLiteral("drop trigger if exists refuse"));
+    QCoreApplication::processEvents();
+    f.editor.okButton()->click();
+    QVERIFY(!f.editor.isVisible());
+    QCOMPARE(f.count(QStringLiteral("select count(*) from home_sz")), 1);
+    QCOMPARE(f.count(QStringLiteral("select count(*) from home_cyzc")), 1);
 }
 
 void TestEntryEditor::keyboardSavesMovesOnAndCancels()

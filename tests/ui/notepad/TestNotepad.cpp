@@ -1,3 +1,4 @@
+#include "BookDump.h"
 #include "FixedClock.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
@@ -79,6 +80,8 @@ private slots:
     void passwordIsAskedOnceTheMenuHasClosed_data();
     void passwordIsAskedOnceTheMenuHasClosed();
     void closingAsksOnlyAfterAChange();
+    void refusedSaveKeepsTheWindowAndTheText();
+    void noteSavedByAnotherCopyIsNotOverwritten();
     void settingChangingAndClearingThePassword();
     void windowStateIsRemembered();
     void aSwitchedBookKeepsItsOwnNote();
@@ -208,6 +211,51 @@ void TestNotepad::closingAsksOnlyAfterAChange()
     closeAndDestroy(NotepadWindow::openWindow(book.app(), book.book()));
     QCOMPARE(dialogs.shown().size(), 2);
     QCOMPARE(dialogs.unexpected(), 0);
+}
+
+void TestNotepad::refusedSaveKeepsTheWindowAndTheText()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    FixedClock clock(Saved);
+    TestBook book(home.dataDir());
+    WindowsGone windowsGone;
+    QVERIFY(book.book().connection().execute(QStringLiteral(
+        "create trigger refuse before update on home_texts begin select raise(abort, 'locked'); end")));
+
+    NotepadWindow *window = NotepadWindow::openWindow(book.app(), book.book());
+    window->textBox()->setPlainText(QStringLiteral("银行卡号"));
+    dialogs.answerYes();
+    dialogs.answerOk();
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->textBox()->toPlainText(), QStringLiteral("银行卡号"));
+    QCOMPARE(dialogs.shown().size(), 2);
+    QVERIFY(dialogs.last().text.contains(book.path()));
+
+    // Once the book takes writes again, closing saves the text.
+    QVERIFY(book.book().connection().execute(QStringLiteral("drop trigger refuse")));
+    QCoreApplication::processEvents();
+    dialogs.answerYes();
+    closeAndDestroy(window);
+    QCOMPARE(column(book, QStringLiteral("MyTexts")), QStringLiteral("银行卡号"));
+    QCOMPARE(dialogs.unexpected(), 0);
+}
+
+void TestNotepad::noteSavedByAnotherCopyIsNotOverwritten()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    FixedClock clock(Saved);
+    TestBook book(home.dataDir());
+    WindowsGone windowsGone;
+
+    NotepadWindow *window = NotepadWindow::openWindow(book.app(), book.book());
+    setColumn(book, QStringLiteral("MyTexts"), QStringLiteral("另一个窗口写的"));
+    closeAndDestroy(window);
+    QVERIFY(dialogs.shown().isEmpty());
+    QCOMPARE(column(book, QStringLiteral("MyTexts")), QStringLiteral("另一个窗口写的"));
 }
 
 void TestNotepad::settingChangingAndClearingThePassword()

@@ -37,4 +37,8 @@ public:
     static QString askLine(QWidget *parent, const QString &title, bool masked = false);
     // A database engine error: a plain message box with the engine's text.
     static void engineError(const QString &text);
+
+    // Shows what the layers below the windows report (ProblemReport) as engine errors, on the
+    // user-interface thread whichever thread reported it.
+    static void installProblemReporter();
 };

@@ -1,13 +1,15 @@
 #include "Dialogs.h"
 
 #include "app/LedgerApp.h"
+#include "app/ProblemReport.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -101,4 +103,17 @@ void Dialogs::engineError(const QString &text)
     instance().message(parent, LedgerApp::Title, text, Icon::None, Buttons::Ok);
     shownInThisAction = text;
     QTimer::singleShot(0, QCoreApplication::instance(), [] { shownInThisAction.clear(); });
+}
+
+void Dialogs::installProblemReporter()
+{
+    ProblemReport::setReporter([](const QString &message) {
+        QCoreApplication *application = QCoreApplication::instance();
+        if (!application)
+            return;
+        if (QThread::currentThread() == application->thread())
+            engineError(message);
+        else
+            QMetaObject::invokeMethod(application, [message] { engineError(message); }, Qt::QueuedConnection);
+    });
 }

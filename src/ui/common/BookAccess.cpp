@@ -1,0 +1,29 @@
+#include "BookAccess.h"
+
+#include "app/LedgerApp.h"
+#include "store/BookDatabase.h"
+#include "ui/common/PasswordQuestion.h"
+
+namespace BookAccess {
+
+bool check(QWidget *parent, BookDatabase &book)
+{
+    if (!book.readHeader())
+        return false;
+    LedgerApp &app = book.app();
+    if (app.bookPassword.isEmpty() || book.passwordOpensBook(app.enteredPassword))
+        return true;
+    const PasswordQuestion question(questionTitle(app.bookName), QStringLiteral("授权密码错误"),
+                                    QStringLiteral("认证结果"));
+    return question.ask(parent, [&](const QString &typed) {
+        app.enteredPassword = typed;
+        return book.passwordOpensBook(typed);
+    });
+}
+
+QString questionTitle(const QString &bookName)
+{
+    return QStringLiteral("请输入帐本[") + bookName + QStringLiteral("]的授权密码");
+}
+
+} // namespace BookAccess
