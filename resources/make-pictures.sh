@@ -408,6 +408,23 @@ convert "$TMP/side.png" \
 shrink "$TMP/side2.png" 100x160 "$TMP/side1.png"
 png "$TMP/side1.png" side-options.png
 
+# side-mobile: a phone sending entries down into the account book, 140x320
+side_frame 280 640 "$TMP/side.png"
+sym_mobile "$TMP/sym.png"
+shrink "$TMP/sym.png" 190x190 "$TMP/sym190.png"
+shrink "$TMP/logo.png" 150x150 "$TMP/logo150.png"
+convert "$TMP/side.png" \
+    "$TMP/sym190.png" -geometry +40+44 -composite \
+    -stroke "$TEAL" -strokewidth 12 -fill none \
+    -draw "stroke-linecap round stroke-linejoin round polyline 112,262 140,290 168,262" \
+    -stroke '#7fc3cf' \
+    -draw "stroke-linecap round stroke-linejoin round polyline 112,300 140,328 168,300" \
+    -stroke none -fill '#00000020' -draw "ellipse 140,548 84,10 0,360" \
+    "$TMP/logo150.png" -geometry +65+380 -composite \
+    "$TMP/side2.png"
+shrink "$TMP/side2.png" 140x320 "$TMP/side1.png"
+png "$TMP/side1.png" side-mobile.png
+
 # summary button, 140x30
 rgrad 140 30 6 '#7fb2c9' '#5e9ab6' "$TMP/frame.png"
 rgrad 138 28 5 '#f7fcfe' '#cbe5f0' "$TMP/face.png"

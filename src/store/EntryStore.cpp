@@ -5,28 +5,18 @@
 
 namespace {
 
-struct PreparedEntry
+// The values the editor stores for an entry.
+EntryValues prepare(EntryKind kind, double amount, const QDateTime &when, const QString &note,
+                    const QString &person)
 {
-    QString dateText;
-    DateKeys keys;
-    double expense = 0.0;
-    double income = 0.0;
-    QString note;
-    QString person;
-    QString storedDate; // 我的时间: the calendar date at 00:00:00
-};
-
-PreparedEntry prepare(EntryKind kind, double amount, const QDateTime &when, const QString &note,
-                      const QString &person)
-{
-    PreparedEntry entry;
+    EntryValues entry;
     entry.dateText = entryDateText(when);
     entry.keys = dateKeysOf(when);
     entry.expense = kind == EntryKind::Expense ? amount : 0.0;
     entry.income = kind == EntryKind::Income ? amount : 0.0;
     entry.note = normaliseNote(note);
     entry.person = EntryStore::personOrUnknown(person);
-    entry.storedDate = Recordset::storedDateTime(when, Recordset::DatePart::DateOnly);
+    entry.date = when.date();
     return entry;
 }
 
@@ -55,7 +45,11 @@ QString EntryStore::personOrUnknown(const QString &person)
 qint64 EntryStore::insert(EntryKind kind, double amount, const QDateTime &when, const QString &note,
                           const QString &person)
 {
-    const PreparedEntry entry = prepare(kind, amount, when, note, person);
+    return insert(prepare(kind, amount, when, note, person));
+}
+
+qint64 EntryStore::insert(const EntryValues &entry)
+{
     Recordset &cursor = m_book.mainCursor();
     m_book.bindCursor(cursor);
     // No rows are needed to append one: the cursor learns the columns from the statement.
@@ -70,7 +64,7 @@ qint64 EntryStore::insert(EntryKind kind, double amount, const QDateTime &when, 
     cursor.writeText(QStringLiteral("我的日"), entry.keys.day);
     cursor.writeText(QStringLiteral("我的月"), entry.keys.month);
     cursor.writeText(QStringLiteral("我的年"), entry.keys.year);
-    cursor.writeDateTime(QStringLiteral("我的时间"), when, Recordset::DatePart::DateOnly);
+    cursor.writeDateTime(QStringLiteral("我的时间"), QDateTime(entry.date, QTime(0, 0)), Recordset::DatePart::DateOnly);
     const bool stored = cursor.update();
     const qint64 number = stored ? cursor.readInt(QStringLiteral("我的编号")) : 0;
     cursor.close();
@@ -80,7 +74,8 @@ qint64 EntryStore::insert(EntryKind kind, double amount, const QDateTime &when, 
 bool EntryStore::update(qint64 number, EntryKind kind, double amount, const QDateTime &when,
                         const QString &note, const QString &person)
 {
-    const PreparedEntry entry = prepare(kind, amount, when, note, person);
+    const EntryValues entry = prepare(kind, amount, when, note, person);
+    const QString storedDate = Recordset::storedDateTime(when, Recordset::DatePart::DateOnly);
     Recordset &cursor = m_book.mainCursor();
     m_book.bindCursor(cursor);
     bool done = cursor.open(
@@ -88,7 +83,7 @@ bool EntryStore::update(qint64 number, EntryKind kind, double amount, const QDat
                        "我的年=?,我的月=?,我的日=?,我的时间=? where 我的编号=?"),
         Recordset::Source::Sql,
         {entry.dateText, entry.income, entry.expense, entry.note, entry.person, entry.keys.year,
-         entry.keys.month, entry.keys.day, entry.storedDate, number});
+         entry.keys.month, entry.keys.day, storedDate, number});
     cursor.close();
     // An entry deleted meanwhile must not pass for saved.
     if (done && m_book.connection().changes() == 0) {

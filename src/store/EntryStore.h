@@ -1,12 +1,26 @@
 #pragma once
 
+#include "app/DateTexts.h"
 #include "store/EntryRow.h"
 
+#include <QDate>
 #include <QDateTime>
 
 #include <optional>
 
 class BookDatabase;
+
+// The column values of a new row of home_sz, exactly as they are to be stored.
+struct EntryValues
+{
+    QString dateText; // 我的日期
+    double income = 0.0;
+    double expense = 0.0;
+    QString note;
+    QString person;
+    DateKeys keys;    // 我的日, 我的月, 我的年
+    QDate date;       // 我的时间, stored at 00:00:00
+};
 
 // Appends, rewrites, reads and deletes entries of the current book (on its main cursor).
 class EntryStore
@@ -17,6 +31,9 @@ public:
     // The new entry number, or 0 when the engine refused the row.
     qint64 insert(EntryKind kind, double amount, const QDateTime &when, const QString &note,
                   const QString &person);
+    // Appends a row whose values are prepared already. The new entry number, or 0 when the
+    // engine refused the row.
+    qint64 insert(const EntryValues &values);
     bool update(qint64 number, EntryKind kind, double amount, const QDateTime &when,
                 const QString &note, const QString &person);
     std::optional<EntryRow> load(qint64 number);

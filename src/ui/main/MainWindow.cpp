@@ -22,6 +22,7 @@
 #include "ui/main/RecordList.h"
 #include "ui/main/ReportImages.h"
 #include "ui/main/ViewChoicePanel.h"
+#include "ui/mobile/MobileEntriesWindow.h"
 #include "ui/notepad/NotepadWindow.h"
 #include "ui/options/ExitBackup.h"
 #include "ui/options/OptionsWindow.h"
@@ -137,9 +138,9 @@ void MainWindow::createLeftColumn()
     m_navigation = new NavigationPanel(m_client);
     m_navigation->setGeometry(0, BannerHeight, LeftColumnWidth, 300);
     connect(m_navigation, &NavigationPanel::addClicked, this, &MainWindow::addEntry);
+    connect(m_navigation, &NavigationPanel::mobileClicked, this, &MainWindow::openMobileEntries);
     connect(m_navigation, &NavigationPanel::exitClicked, this, &MainWindow::exitProgram);
     m_navigation->setPending(NavigationPanel::Statistics, PendingTip);
-    m_navigation->setPending(NavigationPanel::Mobile, PendingTip);
 
     m_overview = new OverviewPanel(m_app, m_book, m_client);
     m_overview->setGeometry(3, BannerHeight + 3, 155, DesignHeight - BannerHeight - 6);
@@ -200,7 +201,7 @@ void MainWindow::createMenus()
     addMenuItem(m_systemMenu, QStringLiteral("多账本管理"), &MainWindow::openBookList);
     m_systemMenu->addSeparator();
     addPendingItem(m_systemMenu, QStringLiteral("统计报表"));
-    addPendingItem(m_systemMenu, QStringLiteral("手机记账"));
+    addMenuItem(m_systemMenu, QStringLiteral("手机记账"), &MainWindow::openMobileEntries);
     addMenuItem(m_systemMenu, QStringLiteral("私密记事本"), &MainWindow::openNotepad);
     m_systemMenu->addSeparator();
     addMenuItem(m_systemMenu, QStringLiteral("软件选项"), &MainWindow::openOptions);
@@ -438,6 +439,14 @@ void MainWindow::openOptions()
     m_options->show();
     m_options->raise();
     m_options->activateWindow();
+}
+
+void MainWindow::openMobileEntries()
+{
+    if (!BookAccess::check(this, m_book))
+        return;
+    MobileEntriesWindow *window = MobileEntriesWindow::open(m_app, m_book);
+    connect(window, &MobileEntriesWindow::entriesImported, m_list, &RecordList::fill, Qt::UniqueConnection);
 }
 
 void MainWindow::exitProgram()

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "net/MobileFetchResult.h"
+#include "store/PhoneStore.h"
+#include "ui/mobile/MobileServiceTask.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+class BookDatabase;
+class MobileEntryModel;
+class QAction;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QToolBar;
+struct LedgerApp;
+
+// "手机记账": downloads the entries that household members typed on their phones into the mobile
+// entry service, lists them with check boxes, deletes single entries on the service and imports
+// the checked ones into the current book. Every phone number it downloads for is remembered in
+// the book and offered again next time.
+//
+// The service is asked on a worker thread (MobileServiceTask) while the window stays usable;
+// meanwhile the buttons that would start another request or an import are disabled.
+class MobileEntriesWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int DesignWidth = 613;
+    static constexpr int DesignHeight = 339;
+
+    // The window on the current book: raised when it is open already, else made and shown. It
+    // has no owner and is deleted when it closes.
+    static MobileEntriesWindow *open(LedgerApp &app, BookDatabase &book);
+
+    MobileEntriesWindow(LedgerApp &app, BookDatabase &book, QWidget *parent = nullptr);
+    ~MobileEntriesWindow() override;
+
+    // The toolbar's first two buttons; each remembers which panel was shown last.
+    void showInstructions();
+    void showDownloadPanel();
+
+    // "立即下载": checks the phone number, remembers it in the book and starts the download.
+    void download();
+    // "删除选中": deletes the selected entry on the service, then downloads again.
+    void deleteSelected();
+    // "将数据导入到软件里": stores the checked entries in the book and closes the window.
+    void importChecked();
+    // A click on a column header: checks every row, or unchecks them when the first is checked.
+    void toggleAllChecks();
+
+    // True while the service is being asked.
+    bool isBusy() const { return !m_task.isNull(); }
+    // The request out now, if any.
+    MobileServiceTask *runningTask() const { return m_task; }
+
+    QComboBox *phoneBox() const { return m_phoneBox; }
+    QTableView *entryList() const { return m_list; }
+    MobileEntryModel *entryModel() const { return m_model; }
+    QPushButton *downloadButton() const { return m_downloadButton; }
+    QPushButton *importButton() const { return m_importButton; }
+    QPushButton *deleteButton() const { return m_deleteButton; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    QWidget *instructionsPanel() const { return m_instructions; }
+    QWidget *downloadPanel() const { return m_downloadPanel; }
+    QLabel *instructionsText() const { return m_steps; }
+
+signals:
+    // Entries were added to the book: the main list refills.
+    void entriesImported();
+
+private:
+    void createPicture();
+    void createToolBar();
+    void createInstructionsPanel();
+    void createDownloadPanel();
+    void onCreated();
+    void fillPhoneBox();
+    void setInstructionsShown(bool shown);
+
+    void startTask(MobileServiceTask *task);
+    void onFetched(const QString &phone, const MobileFetchResult &result);
+    void onRemoved();
+    void onSelectionChanged();
+    void updateButtons();
+    int selectedRow() const;
+
+    LedgerApp &m_app;
+    BookDatabase &m_book;
+    // The book's phones as they were when the window opened; they name the person of an import.
+    QList<KnownPhone> m_knownPhones;
+    // The phone the listed entries were downloaded for.
+    QString m_listedPhone;
+    bool m_importReady = false;
+    QPointer<MobileServiceTask> m_task;
+
+    QToolBar *m_toolBar = nullptr;
+    QWidget *m_instructions = nullptr;
+    QLabel *m_steps = nullptr;
+    QWidget *m_downloadPanel = nullptr;
+    QComboBox *m_phoneBox = nullptr;
+    QPushButton *m_downloadButton = nullptr;
+    QTableView *m_list = nullptr;
+    MobileEntryModel *m_model = nullptr;
+    QPushButton *m_importButton = nullptr;
+    QPushButton *m_deleteButton = nullptr;
+};

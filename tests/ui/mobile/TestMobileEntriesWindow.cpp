@@ -1,0 +1,546 @@
+#include "MobileFixture.h"
+
+#include "app/Settings.h"
+#include "ui/mobile/MobileEntryModel.h"
+#include "ui/mobile/MobileServiceTask.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QToolBar>
+
+namespace {
+
+const QDateTime ImportTime(QDate(2012, 5, 12), QTime(21, 7, 45));
+
+using Column = MobileEntryModel::Column;
+
+QStringList rowTexts(const MobileEntryModel *model, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < MobileEntryModel::ColumnCount; ++column)
+        texts.append(model->text(row, Column(column)));
+    return texts;
+}
+
+QStringList toolBarItems(const QToolBar *bar)
+{
+    QStringList items;
+    for (const QAction *action : bar->actions())
+        items.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+    return items;
+}
+
+QAction *toolBarAction(const QToolBar *bar, const QString &text)
+{
+    for (QAction *action : bar->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// The stored entries, oldest first, one text per row.
+QStringList storedEntries(TestBook &book)
+{
+    QStringList rows;
+    SqlStatement statement = book.book().connection().prepare(QStringLiteral(
+        "select 我的日期, 我的收入, 我的支出, 我的备注, 我的操作员, 我的日, 我的月, 我的年, 我的时间 from home_sz "
+        "order by 我的编号"));
+    while (statement.next()) {
+        QStringList cells;
+        for (int column = 0; column < statement.columnCount(); ++column)
+            cells.append(statement.value(column).toString());
+        rows.append(cells.join(u'|'));
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestMobileEntriesWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void layoutAndRememberedPanel();
+    void phoneBoxOffersElevenCharacterNumbers();
+    void phoneIsCheckedBeforeAnyRequest_data();
+    void phoneIsCheckedBeforeAnyRequest();
+    void downloadRemembersThePhoneOnce();
+    void downloadListsEntriesWhileTheWindowStaysUsable();
+    void pagesOfTheService_data();
+    void pagesOfTheService();
+    void nothingDownloadedKeepsTheList_data();
+    void nothingDownloadedKeepsTheList();
+    void headerClickTogglesAllChecks();
+    void deleteAsksThenShowsWhatTheServiceHolds();
+    void deleteWithoutAServiceNumberDoesNothing();
+    void importWritesCheckedRows();
+    void importWithNothingCheckedWritesNothing();
+    void importKeepsOutsideTextAsData();
+    void importIsAllOrNothing();
+    void closingDuringADownloadDoesNotWaitForTheReply();
+};
+
+void TestMobileEntriesWindow::layoutAndRememberedPanel()
+{
+    MobileFixture fixture(ImportTime);
+    MobileEntriesWindow &window = fixture.open();
+    QCOMPARE(window.windowTitle(), QStringLiteral("手机记账"));
+    QCOMPARE(window.size(), QSize(613, 339));
+    QVERIFY(!window.parentWidget());
+    QCOMPARE(toolBarItems(window.toolBar()),
+             QStringList({"|", "如何使用手机记账", "|", "下载网络数据", "|", "退出", "|"}));
+    QVERIFY(!window.importButton()->isEnabled());
+    QVERIFY(!window.deleteButton()->isEnabled());
+    QVERIFY(window.downloadButton()->isEnabled());
+
+    const QHeaderView *header = window.entryList()->horizontalHeader();
+    QStringList titles;
+    QList<int> widths;
+    for (int column = 0; column < MobileEntryModel::ColumnCount; ++column) {
+        titles.append(window.entryModel()->headerData(column, Qt::Horizontal).toString());
+        widths.append(header->isSectionHidden(column) ? 0 : header->sectionSize(column));
+    }
+    QCOMPARE(titles, QStringList({"编号", "日期", "类型", "金额", "说明", "ID", "phone"}));
+    QCOMPARE(widths, QList<int>({40, 80, 50, 60, 158, 0, 0}));
+
+    // The download panel by default; each toolbar button switches and remembers the panel.
+    const Settings settings = fixture.book.app().settings();
+    QVERIFY(window.downloadPanel()->isVisible());
+    QVERIFY(!window.instructionsPanel()->isVisible());
+    toolBarAction(window.toolBar(), QStringLiteral("如何使用手机记账"))->trigger();
+    QVERIFY(window.instructionsPanel()->isVisible());
+    QVERIFY(!window.downloadPanel()->isVisible());
+    QCOMPARE(settings.read(QStringLiteral("手机记账窗口位置")), QStringLiteral("真"));
+    const QString steps = window.instructionsText()->text();
+    QVERIFY2(steps.startsWith(QStringLiteral("（1）手机登陆 ") + fixture.service.url().toDisplayString()
+                              + QStringLiteral(" ，即可随时随地记帐\n\n（2）")),
+             qPrintable(steps));
+
+    // The next window opens on the panel shown last.
+    fixture.open();
+    QVERIFY(fixture.window->instructionsPanel()->isVisible());
+    toolBarAction(fixture.window->toolBar(), QStringLiteral("下载网络数据"))->trigger();
+    QVERIFY(fixture.window->downloadPanel()->isVisible());
+    QCOMPARE(settings.read(QStringLiteral("手机记账窗口位置")), QStringLiteral("假"));
+
+    toolBarAction(fixture.window->toolBar(), QStringLiteral("退出"))->trigger();
+    QVERIFY(!fixture.window->isVisible());
+}
+
+void TestMobileEntriesWindow::phoneBoxOffersElevenCharacterNumbers()
+{
+    MobileFixture fixture(ImportTime);
+    MobileEntriesWindow &empty = fixture.open();
+    QCOMPARE(empty.phoneBox()->count(), 0);
+    QCOMPARE(empty.phoneBox()->currentText(), QString());
+
+    fixture.addPhone(QStringLiteral("13900139000"), QStringLiteral("爸爸"));
+    fixture.addPhone(QStringLiteral("1380013800"), QStringLiteral("未知"));   // ten digits
+    fixture.addPhone(QStringLiteral("138001380001"), QStringLiteral("未知")); // twelve
+    fixture.addPhone(MobileFixture::Phone, QStringLiteral("妈妈"));
+    MobileEntriesWindow &window = fixture.open();
+    QStringList offered;
+    for (int i = 0; i < window.phoneBox()->count(); ++i)
+        offered.append(window.phoneBox()->itemText(i));
+    QCOMPARE(offered, QStringList({"13900139000", "13800138000"}));
+    QCOMPARE(window.phoneBox()->currentText(), QStringLiteral("13900139000"));
+}
+
+void TestMobileEntriesWindow::phoneIsCheckedBeforeAnyRequest_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::addColumn<QString>("boxAfter");
+
+    const QString lengthMessage = QStringLiteral("手机号码长度必须为11位,请检查后重新输入!");
+    QTest::newRow("blanks between groups") << "138 0013 8000" << "" << "13800138000";
+    QTest::newRow("full-width blanks") << "138　0013　8000 " << "" << "13800138000";
+    QTest::newRow("eleven letters are sent as they are") << "abcdefghijk" << "" << "abcdefghijk";
+    QTest::newRow("ten digits") << "1380013800" << lengthMessage << "1380013800";
+    QTest::newRow("only blanks") << "   " << lengthMessage << "";
+    QTest::newRow("empty") << "" << "请输入完整" << "";
+    // Lengths are counted in bytes of the GBK text: full-width digits count two each.
+    QTest::newRow("full-width digits") << "１３８００１３８０００" << lengthMessage << "１３８００１３８０００";
+}
+
+void TestMobileEntriesWindow::phoneIsCheckedBeforeAnyRequest()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, boxAfter);
+    MobileFixture fixture(ImportTime);
+    fixture.service.listPage(QStringLiteral("two-entries.html"));
+    MobileEntriesWindow &window = fixture.open();
+
+    fixture.download(typed);
+
+    QCOMPARE(window.phoneBox()->currentText(), boxAfter);
+    if (message.isEmpty()) {
+        QCOMPARE(fixture.dialogs.shown().size(), 0);
+        QCOMPARE(fixture.service.listRequests().size(), 1);
+        QCOMPARE(fixture.service.listRequests().first().queryItems().queryItemValue(QStringLiteral("myphone")), boxAfter);
+        QCOMPARE(fixture.phoneRows(boxAfter), 1);
+    } else {
+        QCOMPARE(fixture.dialogs.shown().size(), 1);
+        QCOMPARE(fixture.dialogs.last().text, message);
+        QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示"));
+        QCOMPARE(fixture.dialogs.last().icon, Dialogs::Icon::Information);
+        QVERIFY(fixture.service.requests().isEmpty());
+        QCOMPARE(fixture.book.scalar(QStringLiteral("select count(*) from home_phones")).toInt(), 0);
+    }
+}
+
+void TestMobileEntriesWindow::downloadRemembersThePhoneOnce()
+{
+    MobileFixture fixture(ImportTime);
+    fixture.service.listPage(QStringLiteral("count0-blocks.html"));
+    fixture.open();
+    fixture.download();
+    fixture.download();
+    QCOMPARE(fixture.service.listRequests().size(), 2);
+    QCOMPARE(fixture.phoneRows(MobileFixture::Phone), 1);
+    QCOMPARE(fixture.book.scalar(QStringLiteral("select myname from home_phones where myphone=?"), {MobileFixture::Phone})
+                 .toString(),
+             QStringLiteral("未知"));
+
+    // A phone the book names keeps its name.
+    fixture.addPhone(QStringLiteral("13900139000"), QStringLiteral("爸爸"));
+    fixture.download(QStringLiteral("13900139000"));
+    QCOMPARE(fixture.phoneRows(QStringLiteral("13900139000")), 1);
+    QCOMPARE(fixture.book.scalar(QStringLiteral("select myname from home_phones where myphone='13900139000'")).toString(),
+             QStringLiteral("爸爸"));
+}
+
+void TestMobileEntriesWindow::downloadListsEntriesWhileTheWindowStaysUsable()
+{
+    MobileFixture fixture(ImportTime);
+    fixture.service.listPage(QStringLiteral("two-entries.html"));
+    fixture.service.delay(QStringLiteral("/slist.asp"), 300);
+    MobileEntriesWindow &window = fixture.open();
+
+    window.phoneBox()->setEditText(MobileFixture::Phone);
+    window.downloadButton()->click();
+    // The request is out and the window answers meanwhile, with no second download or import.
+    QVERIFY(window.isBusy());
+    QVERIFY(!window.downloadButton()->isEnabled());
+    QVERIFY(!window.importButton()->isEnabled());
+    QTest::qWait(50);
+    toolBarAction(window.toolBar(), QStringLiteral("如何使用手机记账"))->trigger();
+    QVERIFY(window.instructionsPanel()->isVisible());
+    toolBarAction(window.toolBar(), QStringLiteral("下载网络数据"))->trigger();
+    QVERIFY(window.isBusy());
+
+    QTRY_VERIFY(!window.isBusy());
+    QCOMPARE(window.entryModel()->rowCount(), 2);
+    QCOMPARE(rowTexts(window.entryModel(), 0),
+             QStringList({"1", "2012/05/06 08:10:00", "支出", "12.5", "早饭", "1021", "13800138000"}));
+    QCOMPARE(rowTexts(window.entryModel(), 1),
+             QStringList({"2", "2012-05-10", "收入", "5000", "工资", "1022", "13800138000"}));
+    QVERIFY(!window.entryModel()->isChecked(0));
+    QVERIFY(!window.entryModel()->isChecked(1));
+    QVERIFY(window.downloadButton()->isEnabled());
+    QVERIFY(window.importButton()->isEnabled());
+    QCOMPARE(fixture.dialogs.shown().size(), 0);
+
+    // "删除选中" follows the selection.
+    QVERIFY(!window.deleteButton()->isEnabled());
+    window.entryList()->selectRow(1);
+    QVERIFY(window.deleteButton()->isEnabled());
+    window.entryList()->clearSelection();
+    QVERIFY(!window.deleteButton()->isEnabled());
+}
+
+void TestMobileEntriesWindow::pagesOfTheService_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QList<QStringList>>("rows");
+
+    QTest::newRow("markers in capitals, a value over two lines")
+        << "capitals.html"
+        << QList<QStringList>{{"1", "2012/05/07 18:00:00", "支出", "8", "买菜\r\n和水果", "2001", "13800138000"}};
+    QTest::newRow("count 3 with two blocks lists two")
+        << "count3-two-blocks.html"
+        << QList<QStringList>{{"1", "2012/05/06 08:10:00", "支出", "12.5", "早饭", "1021", "13800138000"},
+                              {"2", "2012-05-10", "收入", "5000", "工资", "1022", "13800138000"}};
+    QTest::newRow("invalid UTF-8 becomes replacement marks")
+        << "invalid-utf8.html"
+        << QList<QStringList>{{"1", "2012/05/08", "支出", "3", "??早??", "3001", "13800138000"}};
+}
+
+void TestMobileEntriesWindow::pagesOfTheService()
+{
+    QFETCH(QString, page);
+    QFETCH(QList<QStringList>, rows);
+    MobileFixture fixture(ImportTime);
+    fixture.service.listPage(page);
+    MobileEntriesWindow &window = fixture.open();
+    fixture.download();
+
+    QCOMPARE(window.entryModel()->rowCount(), rows.size());
+    for (int row = 0; row < rows.size(); ++row)
+        QCOMPARE(rowTexts(window.entryModel(), row), rows.at(row));
+    QCOMPARE(fixture.dialogs.shown().size(), 0);
+}
+
+void TestMobileEntriesWindow::nothingDownloadedKeepsTheList_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("count 0 with blocks") << "count0";
+    QTest::newRow("error page") << "404";
+    QTest::newRow("no service") << "stopped";
+    QTest::newRow("endless reply") << "huge";
+}
+
+void TestMobileEntriesWindow::nothingDownloadedKeepsTheList()
+{
+    QFETCH(QString, answer);
+    MobileFixture fixture(ImportTime);
+    fixture.service.listPage(QStringLiteral("two-entries.html"));
+    MobileEntriesWindow &window = fixture.open();
+    fixture.download();
+    QCOMPARE(window.entryModel()->rowCount(), 2);
+
+    if (answer == QStringLiteral("count0"))
+        fixture.service.listPage(QStringLiteral("count0-blocks.html"));
+    else if (answer == QStringLiteral("404"))
+        fixture.service.serve(QStringLiteral("/slist.asp"), "<html>Not Found</html>", 404);
+    else if (answer == QStringLiteral("stopped"))
+        fixture.service.stop();
+    else
+        fixture.service.serveHuge(QStringLiteral("/slist.asp"), 17 * 1024 * 1024, false);
+    fixture.download();
+
+    QCOMPARE(fixture.dialogs.shown().size(), 1);
+    QCOMPARE(fixture.dialogs.last().title, QStringLiteral("无记录"));
+    QCOMPARE(fixture.dialogs.last().text, QStringLiteral("未下载到与手机号 13800138000 相关的数据"));
+    QCOMPARE(fixture.dialogs.last().icon, Dialogs::Icon::Information);
+    QCOMPARE(window.entryModel()->rowCount(), 2);
+    QVERIFY(window.downloadButton()->isEnabled());
+    QVERIFY(!window.importButton()->isEnabled());
+}
+
+void TestMobileEntriesWindow::headerClickTogglesAllChecks()
+{
+    MobileFixture fixture(ImportTime);
+    fixture.service.listPage(QStringLiteral("two-entries.html"));
+    MobileEntriesWindow &window = fixture.open();
+    fixture.download();
+    QHeaderView *header = window.entryList()->horizontalHeader();
+    const QPoint onDateTitle(header->sectionViewportPosition(1) + 10, header->height() / 2);
+
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onDateTitle);
+    QVERIFY(window.entryModel()->isChecked(0) && window.entryModel()->isChecked(1));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onDateTitle);
+    QVERIFY(!window.entryModel()->isChecked(0) && !window.entryModel()->isChecked(1));
+
+    // Only the first row decides: with it unchecked, every row becomes checked.
+    window.entryModel()->setChecked(1, true);
+    window.toggleAllChecks();
+    QVERIFY(window.entryModel()->isChecked(0) && window.entryModel()->isChecked(1));
+    window.entryModel()->setChecked(1, false);
+    window.toggleAllChecks();
+    QVERIFY(!window.entryModel()->isChecked(0) && !window.entryModel()->isChecked(1));
+}
+
+void TestMobileEntriesWindow::deleteAsksThenShowsWhatTheServiceHolds()
+{
+    MobileFixture fixture(ImportTime);
+    fixture.service.listPage(QStringLiteral("two-entries.html"));
+    MobileEntriesWindow &window = fixture.open();
+    fixture.download();
+    window.entryList()->selectRow(0);
+
+    fixture.dialogs.answerNo();
+    window.deleteButton()->click();
+    QCOMPARE(fixture.dialogs.last().text, QStringLiteral("是否删除这条记录? 表格上的编号为1"));
+    QCOMPARE(fixture.dialogs.last().title, QStringLiteral("询问"));
+    QCOMPARE(fixture.dialogs.last().icon, Dialogs::Icon::Information);
+    QCOMPARE(fixture.dialogs.last().buttons, Dialogs::Buttons::YesNo);
+    QVERIFY(!window.isBusy());
+    QVERIFY(fixture.service.deleteRequests().isEmpty());
+
+    // The service no longer lists the deleted entry.
+    fixture.service.listPage(QStringLiteral("one-entry.html"));
+    fixture.dialogs.answerYes();
+    window.deleteButton()->click();
+    QVERIFY(window.isBusy());
+    QVERIFY(!window.deleteButton()->isEnabled());
+    QTRY_COMPARE(fixture.service.listRequests().size(), 2);
+    QTRY_VERIFY(!window.isBusy());
+    const QList<RecordedRequest> deletes = fixture.service.deleteRequests();
+    QCOMPARE(deletes.size(), 1);
+    QCOMPARE(deletes.first().query, QByteArray("id=1021&myphone=13800138000"));
+    QCOMPARE(window.entryModel()->rowCount(), 1);
+    QCOMPARE(window.entryModel()->text(0, Column::ServiceId), QStringLiteral("1022"));
+    QCOMPARE(window.entryModel()->text(0, Column::Number), QStringLiteral("1"));
+
+    // With nothing left on the service the list stays empty and says so.
+    fixture.service.listPage(QStringLiteral("count0-blocks.html"));
+    window.entryList()->selectRow(0);
+    fixture.dialogs.answerYes();
+    window.deleteButton()->click();
+    QTRY_COMPARE(fixture.service.listRequests().size(), 3);
+    QTRY_VERIFY(!window.isBusy());
+    QCOMPARE(fixture.service.deleteRequests().last().query, QByteArray("id=1022&myphone=13800138000"));
+    QCOMPARE(window.entryModel()->rowCount(), 0);
+    QCOMPARE(fixture.dialogs.last().title, QStringLiteral("无记录"));
+    QVERIFY(!window.importButton()->isEnabled());
+    QCOMPARE(fixture.dialogs.unexpected(), 0);
+}
+
+void TestMobileEntriesWindow::deleteWithoutAServiceNumberDoesNothing()
+{
+    MobileFixture fixture(ImportTime);
+    fixture.service.listPage(QStringLiteral("odd-fields.html"));
+    MobileEntriesWindow &window = fixture.open();
+    fixture.download();
+    // An entry whose number is not above 0 cannot be deleted on the service.
+    window.entryModel()->item(0, Column::ServiceId)->setText(QStringLiteral("0"));
+    window.entryList()->selectRow(0);
+    window.deleteButton()->click();
+    window.deleteSelected();
+    QCOMPARE(fixture.dialogs.shown().size(), 0);
+    QVERIFY(!window.isBusy());
+    QVERIFY(fixture.service.deleteRequests().isEmpty());
+}
+
+void TestMobileEntriesWindow::importWritesCheckedRows()
+{
+    MobileFixture fixture(ImportTime);
+    fixture.addPhone(QStringLiteral("113800138000"), QStringLiteral("别人"));
+    fixture.addPhone(MobileFixture::Phone, QStringLiteral("妈妈"));
+    fixture.book.add(EntryKind::Expense, 1, ImportTime.addDays(-1), QStringLiteral("早饭"));
+    const int namesBefore = fixture.book.scalar(QStringLiteral("select count(*) from home_names")).toInt();
+    fixture.service.listPage(QStringLiteral("count3-two-blocks.html"));
+    MobileEntriesWindow &window = fixture.open();
+    QSignalSpy imported(&window, &MobileEntriesWindow::entriesImported);
+    fixture.download();
+    window.entryModel()->setChecked(0, true);
+    window.entryModel()->setChecked(1, true);
+
+    window.importButton()->click();
+
+    QCOMPARE(imported.size(), 1);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(fixture.dialogs.shown().size(), 0);
+    const QStringList stored = storedEntries(fixture.book);
+    QCOMPARE(stored.size(), 3);
+    // The day of the entry with the minute of the import; the person from the book's phones.
+    QCOMPARE(stored.at(1), QStringLiteral("2012/05/06 21:07|0|12.5|早饭|妈妈|2012/05/06|2012/05|2012|2012-05-06 00:00:00"));
+    QCOMPARE(stored.at(2), QStringLiteral("2012/05/10 21:07|5000|0|工资|妈妈|2012/05/10|2012/05|2012|2012-05-10 00:00:00"));
+    // Imported entries were not typed here: no usage counter moves.
+    QCOMPARE(fixture.book.scalar(QStringLiteral("select count(*) from home_names")).toInt(), namesBefore);
+    QCOMPARE(fixture.book.scalar(QStringLiteral("select 支出事件点击数 from home_cyzc where 常用支出事件='早饭'")).toInt(), 0);
+
+    // Importing the same rows again writes them again: the service still holds them.
+    MobileEntriesWindow &again = fixture.open();
+    fixture.download();
+    again.entryModel()->setChecked(1, true);
+    again.importChecked();
+    QCOMPARE(storedEntries(fixture.book).size(), 4);
+}
+
+void TestMobileEntriesWindow::importWithNothingCheckedWritesNothing()
+{
+    MobileFixture fixture(ImportTime);
+    fixture.service.listPage(QStringLiteral("two-entries.html"));
+    MobileEntriesWindow &window = fixture.open();
+    QSignalSpy imported(&window, &MobileEntriesWindow::entriesImported);
+    fixture.download();
+
+    window.importButton()->click();
+
+    QCOMPARE(fixture.dialogs.last().text, QStringLiteral("未勾选任何数据"));
+    QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示"));
+    QCOMPARE(fixture.dialogs.last().icon, Dialogs::Icon::Information);
+    QVERIFY(window.isVisible());
+    QCOMPARE(imported.size(), 0);
+    QVERIFY(storedEntries(fixture.book).isEmpty());
+}
+
+void TestMobileEntriesWindow::importKeepsOutsideTextAsData()
+{
+    MobileFixture fixture(ImportTime);
+    fixture.service.listPage(QStringLiteral("odd-fields.html"));
+    MobileEntriesWindow &window = fixture.open();
+    fixture.download();
+    QCOMPARE(window.entryModel()->text(0, Column::Description),
+             QStringLiteral("<b>粗</b> & 'x' / y\"; drop table home_sz;--"));
+    window.toggleAllChecks();
+
+    window.importChecked();
+
+    // Shown and stored exactly as received; an amount that is no number is 0, a date that is no
+    // date is 1 January 100; "收入" only as it stands is income. The phone is new: "未知".
+    QCOMPARE(storedEntries(fixture.book),
+             QStringList({QStringLiteral("100/01/01 21:07|0|0|<b>粗</b> & 'x' / y\"; drop table home_sz;--|未知|"
+                                         "100/01/01|100/01|100|0100-01-01 00:00:00"),
+                          QStringLiteral("2012/05/09 21:07|0|-7.25||未知|2012/05/09|2012/05|2012|2012-05-09 00:00:00"),
+                          QStringLiteral("100/01/01 21:07|0|1000|a/b|未知|100/01/01|100/01|100|0100-01-01 00:00:00")}));
+}
+
+void TestMobileEntriesWindow::importIsAllOrNothing()
+{
+    MobileFixture fixture(ImportTime);
+    // The book refuses the second row, as a full disk or a damaged book would.
+    QVERIFY(fixture.book.book().connection().execute(QStringLiteral(
+        "create trigger refuse before insert on home_sz when new.我的备注='工资' "
+        "begin select raise(abort, 'refused'); end")));
+    fixture.service.listPage(QStringLiteral("two-entries.html"));
+    MobileEntriesWindow &window = fixture.open();
+    QSignalSpy imported(&window, &MobileEntriesWindow::entriesImported);
+    fixture.download();
+    window.toggleAllChecks();
+
+    window.importChecked();
+
+    QVERIFY(storedEntries(fixture.book).isEmpty());
+    QCOMPARE(fixture.dialogs.shown().size(), 1);
+    QCOMPARE(fixture.dialogs.last().title, LedgerApp::Title);
+    QVERIFY2(fixture.dialogs.last().text.contains(QStringLiteral("refused")), qPrintable(fixture.dialogs.last().text));
+    QVERIFY(window.isVisible());
+    QCOMPARE(imported.size(), 0);
+    QVERIFY(!fixture.book.book().connection().inTransaction());
+
+    // Once the book takes rows again, the same click stores them all.
+    QVERIFY(fixture.book.book().connection().execute(QStringLiteral("drop trigger refuse")));
+    QTest::qWait(1); // the engine message of one action is shown once; this is the next action
+    window.importChecked();
+    QCOMPARE(storedEntries(fixture.book).size(), 2);
+    QCOMPARE(imported.size(), 1);
+}
+
+void TestMobileEntriesWindow::closingDuringADownloadDoesNotWaitForTheReply()
+{
+    MobileFixture fixture(ImportTime);
+    fixture.service.neverAnswer(QStringLiteral("/slist.asp"));
+    auto *window = new MobileEntriesWindow(fixture.book.app(), fixture.book.book());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    QPointer<MobileEntriesWindow> guard(window);
+    window->phoneBox()->setEditText(MobileFixture::Phone);
+    window->downloadButton()->click();
+    QTRY_COMPARE(fixture.service.listRequests().size(), 1);
+    const QPointer<MobileServiceTask> task = window->runningTask();
+    QVERIFY(task && task->isRunning());
+
+    // The reply would take the client's whole time-out (30 s); closing gives the request up, and
+    // no thread is left behind to outlive the window.
+    QElapsedTimer closing;
+    closing.start();
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(guard.isNull());
+    QVERIFY(!task || task->isFinished());
+    QVERIFY2(closing.elapsed() < 10000, qPrintable(QString::number(closing.elapsed())));
+    QTest::qWait(50);
+    QCOMPARE(fixture.dialogs.shown().size(), 0);
+}
+
+QTEST_MAIN(TestMobileEntriesWindow)
+#include "TestMobileEntriesWindow.moc"

@@ -1,0 +1,132 @@
+#include "FakeMobileService.h"
+#include "MainWindowFixture.h"
+
+#include "ui/mobile/MobileEntriesWindow.h"
+
+#include "store/PasswordHash.h"
+#include "ui/main/NavigationPanel.h"
+#include "ui/main/RecordList.h"
+#include "ui/mobile/MobileEntryModel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QDateTime May12 = QDateTime(QDate(2012, 5, 12), QTime(20, 15, 0));
+
+QList<MobileEntriesWindow *> openMobileWindows()
+{
+    QList<MobileEntriesWindow *> found;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<MobileEntriesWindow *>(widget); window && window->isVisible())
+            found.append(window);
+    return found;
+}
+
+QAction *systemMenuItem(MainWindow &window, const QString &text)
+{
+    for (QAction *action : window.systemMenu()->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// A mobile window works on the book of its main window: any left open goes first.
+struct MobileWindowsGone
+{
+    ~MobileWindowsGone()
+    {
+        // Collected first: a window takes top-level children of its own (pop-ups) with it.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (qobject_cast<MobileEntriesWindow *>(widget))
+                windows.append(widget);
+        for (const QPointer<QWidget> &window : windows)
+            delete window.data();
+    }
+};
+
+} // namespace
+
+class TestMobileFromMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newUserImportsAndSeesTheEntriesInTheList();
+    void menuAndButtonOpenOneWindowAfterTheAccessCheck();
+};
+
+void TestMobileFromMainWindow::newUserImportsAndSeesTheEntriesInTheList()
+{
+    FakeMobileService service;
+    service.listPage(QStringLiteral("two-entries.html"));
+    ServiceAddressOverride address(service.url());
+    MainWindowFixture fixture(May12);
+    MobileWindowsGone cleanup;
+    fixture.book().add(EntryKind::Expense, 3, May12.addDays(-1), QStringLiteral("公交"));
+    MainWindow &main = fixture.start();
+    QCOMPARE(main.recordList()->recordModel()->entryCount(), 1);
+
+    QToolButton *mobileButton = main.navigationPanel()->button(NavigationPanel::Mobile);
+    QVERIFY(mobileButton->isEnabled());
+    mobileButton->click();
+    QCOMPARE(openMobileWindows().size(), 1);
+    QPointer<MobileEntriesWindow> window = openMobileWindows().first();
+    QVERIFY(!window->parentWidget());
+
+    window->phoneBox()->setEditText(QStringLiteral("138 0013 8000"));
+    window->downloadButton()->click();
+    QTRY_COMPARE(window->entryModel()->rowCount(), 2);
+    window->toggleAllChecks();
+    window->importButton()->click();
+
+    // The window is gone and the main list shows the two new entries beside the old one.
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(main.recordList()->recordModel()->entryCount(), 3);
+    QCOMPARE(fixture.dialogs.unexpected(), 0);
+
+    // The next time the phone is offered.
+    mobileButton->click();
+    QCOMPARE(openMobileWindows().first()->phoneBox()->currentText(), QStringLiteral("13800138000"));
+}
+
+void TestMobileFromMainWindow::menuAndButtonOpenOneWindowAfterTheAccessCheck()
+{
+    MainWindowFixture fixture(May12);
+    MobileWindowsGone cleanup;
+    fixture.book().book().connection().execute(QStringLiteral("update home_zbname set pass=?1"),
+                                               {PasswordHash::hash(QStringLiteral("pw"))});
+    fixture.dialogs.cancelText();
+    MainWindow &main = fixture.start();
+    QAction *item = systemMenuItem(main, QStringLiteral("手机记账"));
+    QVERIFY(item && item->isEnabled());
+
+    fixture.dialogs.cancelText();
+    item->trigger();
+    QVERIFY(openMobileWindows().isEmpty());
+    fixture.dialogs.answerText(QStringLiteral("wrong"));
+    main.navigationPanel()->button(NavigationPanel::Mobile)->click();
+    QVERIFY(openMobileWindows().isEmpty());
+    QCOMPARE(fixture.dialogs.last().text, QStringLiteral("授权密码错误"));
+
+    fixture.dialogs.answerText(QStringLiteral("PW"));
+    item->trigger();
+    QCOMPARE(openMobileWindows().size(), 1);
+    // Asking again brings the same window forward.
+    main.navigationPanel()->button(NavigationPanel::Mobile)->click();
+    QCOMPARE(openMobileWindows().size(), 1);
+    QCOMPARE(fixture.dialogs.unexpected(), 0);
+
+    // Closing the program closes it too.
+    main.close();
+    QVERIFY(openMobileWindows().isEmpty());
+}
+
+QTEST_MAIN(TestMobileFromMainWindow)
+#include "TestMobileFromMainWindow.moc"
