@@ -22,6 +22,7 @@
 #include "ui/main/ReportImages.h"
 #include "ui/main/ViewChoicePanel.h"
 #include "ui/notepad/NotepadWindow.h"
+#include "ui/online/UpdateCheck.h"
 #include "ui/options/ExitBackup.h"
 #include "ui/options/OptionsWindow.h"
 
@@ -78,6 +79,12 @@ MainWindow::MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
     m_exitSignals = new ExitSignals(this);
     connect(m_exitSignals, &ExitSignals::exitRequested, this, &MainWindow::closeFromSignal);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::shutDown);
+
+    m_updateCheck = new UpdateCheck(m_app, this, m_noticeLabel, this);
+    connect(m_updateCheck, &UpdateCheck::updaterStarted, this, &MainWindow::onUpdaterStarted);
+    m_exitTimer = new QTimer(this);
+    m_exitTimer->setSingleShot(true);
+    connect(m_exitTimer, &QTimer::timeout, this, &MainWindow::close);
 }
 
 MainWindow::~MainWindow() = default;
@@ -206,7 +213,7 @@ void MainWindow::createMenus()
     m_systemMenu->addSeparator();
     addPendingItem(m_systemMenu, QStringLiteral("使用帮助"));
     m_systemMenu->addSeparator();
-    addPendingItem(m_systemMenu, QStringLiteral("检测升级"));
+    addMenuItem(m_systemMenu, QStringLiteral("检测升级"), &MainWindow::checkForUpdate);
     addPendingItem(m_systemMenu, QStringLiteral("联系我们"));
     addPendingItem(m_systemMenu, QStringLiteral("软件主页"));
     m_systemMenu->addSeparator();
@@ -254,6 +261,7 @@ void MainWindow::start()
         m_list->fill();
     const QDate today = Clock::current().date();
     m_filter->setRange(QDate(today.year(), today.month(), 1), today);
+    m_updateCheck->runAtStartup();
 }
 
 void MainWindow::chooseLocations()
@@ -455,6 +463,18 @@ void MainWindow::openOptions()
     m_options->activateWindow();
 }
 
+void MainWindow::checkForUpdate()
+{
+    m_updateCheck->checkFromMenu();
+}
+
+void MainWindow::onUpdaterStarted()
+{
+    // The updater replaces the program once it has ended.
+    hide();
+    m_exitTimer->start(1000);
+}
+
 void MainWindow::exitProgram()
 {
     close();
@@ -467,6 +487,7 @@ void MainWindow::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    m_updateCheck->stop();
     ExitBackup(m_app, m_book).run(this);
 }
 
