@@ -104,7 +104,7 @@ void MainWindow::createBanner()
 
     m_noticeLabel = new QLabel(m_client);
     m_noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
-    m_noticeLabel->setGeometry(330, 26, 260, 20);
+    m_noticeLabel->setGeometry(360, 26, 260, 20); // after the banner's title, which ends near 345
     m_noticeLabel->hide();
 
     m_dateLine = new QLabel(m_client);
