@@ -126,6 +126,7 @@ private slots:
     void otherNoticeOpensItsAddress_data();
     void otherNoticeOpensItsAddress();
     void missingUpdaterKeepsTheProgramOpen();
+    void answerAfterStopIsIgnored();
     void mainWindowShowsTheNoticeAndClosesForTheUpdater();
     void mainWindowMenuChecksAgain();
 };
@@ -312,6 +313,27 @@ void TestUpdateCheck::missingUpdaterKeepsTheProgramOpen()
     QCOMPARE(home.dialogs.shown().size(), 1);
     QCOMPARE(home.dialogs.last().title, QStringLiteral("提示"));
     QVERIFY(home.dialogs.last().text.startsWith(QStringLiteral("升级程序无法启动")));
+}
+
+void TestUpdateCheck::answerAfterStopIsIgnored()
+{
+    // The program closes while the version file is still on its way: nothing may be offered
+    // any more.
+    UpdateHome home;
+    home.server.serve(VersionPath, versionFile(QStringLiteral("8.01"), QStringLiteral("/8.0/"), QStringLiteral("公告")));
+    home.server.delay(VersionPath, 300);
+    CheckedWindow checked(home);
+    QSignalSpy received(&checked.check, &UpdateCheck::versionInfoReceived);
+
+    checked.check.runAtStartup();
+    QTRY_COMPARE(home.server.requestsFor(VersionPath).size(), 1);
+    checked.check.stop();
+    QTest::qWait(600);
+    QCOMPARE(received.size(), 0);
+    QVERIFY(checked.check.versionInfo().latestVersion.isEmpty());
+    QVERIFY(checked.notice->isHidden());
+    QVERIFY(home.dialogs.shown().isEmpty());
+    QVERIFY(home.shell.programs.isEmpty());
 }
 
 void TestUpdateCheck::mainWindowShowsTheNoticeAndClosesForTheUpdater()
