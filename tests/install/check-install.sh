@@ -3,6 +3,7 @@
 #  - `cmake --install` into a prefix (with a space in its path) and, staged, through DESTDIR;
 #  - the desktop entry and the metainfo pass desktop-file-validate and appstreamcli;
 #  - the icon is there at every size, and the entry's Exec names the installed program;
+#  - the updater is installed in the helper folder;
 #  - that program, started headless in a throwaway home with the source and build folders
 #    hidden, finds its pictures and writes the report images, then ends cleanly on SIGTERM.
 #
@@ -41,6 +42,7 @@ check_installed_tree() { # check_installed_tree ROOT EXPECTED_EXEC_LINE
     local entry=$root/share/applications/$ID.desktop
 
     [[ -x $root/bin/kelvor-ledger ]] || fail "no program in $root/bin"
+    [[ -x $root/libexec/kelvor-ledger/kelvor-ledger-updater ]] || fail "no updater in $root/libexec/kelvor-ledger"
     [[ -f $entry ]] || fail "no desktop entry in $root/share/applications"
     out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
     if grep -Eq ': (error|warning): ' <<<"$out"; then fail "desktop-file-validate: $out"; fi
@@ -90,7 +92,7 @@ fi
 cd "$WORK"
 env KELVOR_ROOT="$HOME_DIR/kelvor" HOME="$HOME_DIR/home" XDG_CONFIG_HOME="$HOME_DIR/config" \
     XDG_DATA_HOME="$HOME_DIR/data" XDG_CACHE_HOME="$HOME_DIR/cache" XDG_RUNTIME_DIR="$HOME_DIR/runtime" \
-    QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 \
+    KELVOR_UPDATE_URL=http://127.0.0.1:9 QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 \
     "${launcher[@]}" "$PREFIX/bin/kelvor-ledger" >"$WORK/program.log" 2>&1 &
 PROGRAM_PID=$!
 

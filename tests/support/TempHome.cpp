@@ -15,6 +15,9 @@ TempHome::TempHome()
     setVariable("XDG_DATA_HOME", base + QStringLiteral("/data"));
     setVariable("XDG_CACHE_HOME", base + QStringLiteral("/cache"));
     setVariable("XDG_RUNTIME_DIR", base + QStringLiteral("/runtime"));
+    // A started main window checks for updates; the check goes nowhere unless a test serves
+    // a version file itself (the discard port, on which nothing answers).
+    setVariable("KELVOR_UPDATE_URL", QStringLiteral("http://127.0.0.1:9"));
 }
 
 TempHome::~TempHome()

@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 
 // A throwaway home for one test: KELVOR_ROOT, HOME and the XDG folders point into a temporary
-// directory while it lives, so that nothing touches a real user's data.
+// directory while it lives, so that nothing touches a real user's data, and the update host is
+// a loopback address, so that nothing leaves the machine.
 class TempHome
 {
 public:

@@ -24,6 +24,7 @@
 #include "ui/main/ViewChoicePanel.h"
 #include "ui/mobile/MobileEntriesWindow.h"
 #include "ui/notepad/NotepadWindow.h"
+#include "ui/online/UpdateCheck.h"
 #include "ui/options/ExitBackup.h"
 #include "ui/options/OptionsWindow.h"
 
@@ -80,6 +81,12 @@ MainWindow::MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
     m_exitSignals = new ExitSignals(this);
     connect(m_exitSignals, &ExitSignals::exitRequested, this, &MainWindow::closeFromSignal);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::shutDown);
+
+    m_updateCheck = new UpdateCheck(m_app, this, m_noticeLabel, this);
+    connect(m_updateCheck, &UpdateCheck::updaterStarted, this, &MainWindow::onUpdaterStarted);
+    m_exitTimer = new QTimer(this);
+    m_exitTimer->setSingleShot(true);
+    connect(m_exitTimer, &QTimer::timeout, this, &MainWindow::close);
 }
 
 MainWindow::~MainWindow() = default;
@@ -99,7 +106,7 @@ void MainWindow::createBanner()
 
     m_noticeLabel = new QLabel(m_client);
     m_noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
-    m_noticeLabel->setGeometry(330, 26, 260, 20);
+    m_noticeLabel->setGeometry(360, 26, 260, 20); // after the banner's title, which ends near 345
     m_noticeLabel->hide();
 
     m_dateLine = new QLabel(m_client);
@@ -208,7 +215,7 @@ void MainWindow::createMenus()
     m_systemMenu->addSeparator();
     addPendingItem(m_systemMenu, QStringLiteral("使用帮助"));
     m_systemMenu->addSeparator();
-    addPendingItem(m_systemMenu, QStringLiteral("检测升级"));
+    addMenuItem(m_systemMenu, QStringLiteral("检测升级"), &MainWindow::checkForUpdate);
     addPendingItem(m_systemMenu, QStringLiteral("联系我们"));
     addPendingItem(m_systemMenu, QStringLiteral("软件主页"));
     m_systemMenu->addSeparator();
@@ -256,6 +263,7 @@ void MainWindow::start()
         m_list->fill();
     const QDate today = Clock::current().date();
     m_filter->setRange(QDate(today.year(), today.month(), 1), today);
+    m_updateCheck->runAtStartup();
 }
 
 void MainWindow::prepareBookFile()
@@ -449,6 +457,18 @@ void MainWindow::openMobileEntries()
     connect(window, &MobileEntriesWindow::entriesImported, m_list, &RecordList::fill, Qt::UniqueConnection);
 }
 
+void MainWindow::checkForUpdate()
+{
+    m_updateCheck->checkFromMenu();
+}
+
+void MainWindow::onUpdaterStarted()
+{
+    // The updater replaces the program once it has ended.
+    hide();
+    m_exitTimer->start(1000);
+}
+
 void MainWindow::exitProgram()
 {
     close();
@@ -461,6 +481,7 @@ void MainWindow::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    m_updateCheck->stop();
     ExitBackup(m_app, m_book).run(this);
 }
 

@@ -17,8 +17,10 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
+class QTimer;
 class QToolButton;
 class RecordList;
+class UpdateCheck;
 class ViewChoicePanel;
 struct LedgerApp;
 
@@ -53,6 +55,7 @@ public:
     void openNotepad();
     void openOptions();
     void openMobileEntries();
+    void checkForUpdate();
 
     // Runs the exit sequence once; later calls do nothing.
     void shutDown();
@@ -64,6 +67,9 @@ public:
     ViewChoicePanel *viewChoice() const { return m_views; }
     NavigationPanel *navigationPanel() const { return m_navigation; }
     QLabel *dateLine() const { return m_dateLine; }
+    QLabel *noticeLabel() const { return m_noticeLabel; }
+    UpdateCheck *updateCheck() const { return m_updateCheck; }
+    QTimer *exitTimer() const { return m_exitTimer; }
     QMenu *systemMenu() const { return m_systemMenu; }
     QMenu *listMenu() const { return m_listMenu; }
     QPushButton *deleteButton() const { return m_deleteButton; }
@@ -98,6 +104,7 @@ private:
     void closeFromSignal();
     void closeOtherWindows();
     bool otherWindowStaysOpen() const;
+    void onUpdaterStarted();
     void onBookSwitched(const QString &bookName);
     EntryEditor &editor();
 
@@ -126,4 +133,6 @@ private:
     QPointer<OptionsWindow> m_options;
     std::unique_ptr<EntryEditor> m_editor; // one editor for the whole program, made when first needed
     ExitSignals *m_exitSignals = nullptr;
+    UpdateCheck *m_updateCheck = nullptr;
+    QTimer *m_exitTimer = nullptr; // idle until an update is handed over; its first tick closes the program
 };
