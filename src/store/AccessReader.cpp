@@ -59,6 +59,9 @@ int fixedSizeOf(const MdbColumn *column)
     }
 }
 
+// How reading one value of a row went.
+enum class Cell { Read, CutShort, Damaged, DateOutOfRange };
+
 // One requested column of a table being read.
 struct Source
 {
@@ -93,6 +96,80 @@ struct AccessReader::Handle
                 return decoder.decode(QByteArrayView(data, size));
         }
         return QString::fromUtf8(data, size);
+    }
+
+    // The table definition page holds the row count and the AutoNumber counter side by side.
+    bool readCounts(MdbTableDef *table, AccessTableInfo *info) const
+    {
+        if (mdb_read_pg(mdb, table->entry->table_pg) != mdb->fmt->pg_size)
+            return false;
+        if (info) {
+            info->declaredRows = qint64(table->num_rows);
+            info->lastAutoNumber = qint64(qint32(mdb_get_int32(mdb->pg_buf, mdb->fmt->tab_num_rows_offset + 4)));
+        }
+        return true;
+    }
+
+    // Text columns get buffers of the given size for the library to fill; fixed-size values are
+    // read from the row itself. False, naming the column, for a type that is not read.
+    bool bindColumns(MdbTableDef *table, const QStringList &names, qsizetype buffer, std::vector<Source> *sources,
+                     QString *unreadable) const
+    {
+        mdb_set_bind_size(mdb, size_t(buffer));
+        sources->resize(size_t(names.size()));
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            Source &source = (*sources)[size_t(i)];
+            int number = 0;
+            source.column = findColumn(table, names.at(i), &number);
+            if (!source.column)
+                continue;
+            if (isText(source.column)) {
+                source.text = std::make_unique_for_overwrite<char[]>(size_t(buffer));
+                source.text[0] = '\0';
+                mdb_bind_column(table, number, source.text.get(), &source.textLength);
+            } else if (fixedSizeOf(source.column) == 0) {
+                *unreadable = names.at(i);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    Cell readCell(const Source &source, qsizetype buffer, QVariant *value) const
+    {
+        const MdbColumn *column = source.column;
+        if (!column)
+            return Cell::Read;
+        if (isText(column)) {
+            // A value that filled the buffer may have been cut short.
+            if (source.textLength + 4 >= buffer && buffer < largestValue)
+                return Cell::CutShort;
+            if (source.textLength > 0)
+                *value = decode(source.text.get(), source.textLength);
+            return Cell::Read;
+        }
+        if (column->cur_value_len == 0)
+            return Cell::Read;
+        const int start = column->cur_value_start;
+        const int size = fixedSizeOf(column);
+        if (column->cur_value_len < size || start < 0 || start + size > int(mdb->fmt->pg_size))
+            return Cell::Damaged;
+        // The library's own text form of a Double has too few digits to give the same number back.
+        switch (column->col_type) {
+        case MDB_BYTE: *value = qint64(mdb_get_byte(mdb->pg_buf, start)); break;
+        case MDB_INT: *value = qint64(qint16(mdb_get_int16(mdb->pg_buf, start))); break;
+        case MDB_LONGINT: *value = qint64(qint32(mdb_get_int32(mdb->pg_buf, start))); break;
+        case MDB_FLOAT: *value = double(mdb_get_single(mdb->pg_buf, start)); break;
+        case MDB_DOUBLE: *value = mdb_get_double(mdb->pg_buf, start); break;
+        case MDB_DATETIME: {
+            const QString text = AccessReader::dateText(mdb_get_double(mdb->pg_buf, start));
+            if (text.isEmpty())
+                return Cell::DateOutOfRange;
+            *value = text;
+            break;
+        }
+        }
+        return Cell::Read;
     }
 
     MdbColumn *findColumn(MdbTableDef *table, const QString &name, int *number) const
@@ -196,78 +273,28 @@ AccessReader::ReadStatus AccessReader::readRows(const QString &table, const QStr
     TablePtr def(mdb_read_table_by_name(mdb, tableName.data(), MDB_TABLE));
     if (!def || !mdb_read_columns(def.get()))
         return fail(QStringLiteral("表 %1 无法读取").arg(table));
-
-    // The table definition page holds the row count and the AutoNumber counter side by side.
-    if (mdb_read_pg(mdb, def->entry->table_pg) != mdb->fmt->pg_size)
+    if (!m_handle->readCounts(def.get(), info))
         return fail(QStringLiteral("表 %1 的定义无法读取").arg(table));
-    if (info) {
-        info->declaredRows = qint64(def->num_rows);
-        info->lastAutoNumber = qint64(qint32(mdb_get_int32(mdb->pg_buf, mdb->fmt->tab_num_rows_offset + 4)));
-    }
 
     const qsizetype buffer = qBound(qsizetype(MDB_BIND_SIZE), valueBuffer, m_handle->largestValue);
-    mdb_set_bind_size(mdb, size_t(buffer));
-    std::vector<Source> sources(size_t(columns.size()));
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        Source &source = sources[size_t(i)];
-        int number = 0;
-        source.column = m_handle->findColumn(def.get(), columns.at(i), &number);
-        if (!source.column)
-            continue;
-        if (isText(source.column)) {
-            source.text = std::make_unique_for_overwrite<char[]>(size_t(buffer));
-            source.text[0] = '\0';
-            mdb_bind_column(def.get(), number, source.text.get(), &source.textLength);
-        } else if (fixedSizeOf(source.column) == 0) {
-            return fail(QStringLiteral("表 %1 的列 %2 是无法读取的类型 %3")
-                            .arg(table, columns.at(i))
-                            .arg(source.column->col_type));
-        }
-    }
+    std::vector<Source> sources;
+    QString unreadable;
+    if (!m_handle->bindColumns(def.get(), columns, buffer, &sources, &unreadable))
+        return fail(QStringLiteral("表 %1 的列 %2 是无法读取的类型").arg(table, unreadable));
 
-    const int pageSize = int(mdb->fmt->pg_size);
     QVariantList values;
     mdb_rewind_table(def.get());
     while (mdb_fetch_row(def.get())) {
         values.clear();
         for (const Source &source : sources) {
-            const MdbColumn *column = source.column;
-            if (!column) {
-                values.append(QVariant());
-                continue;
+            QVariant value;
+            switch (m_handle->readCell(source, buffer, &value)) {
+            case Cell::Read: break;
+            case Cell::CutShort: return ReadStatus::ValueTooLong;
+            case Cell::Damaged: return fail(QStringLiteral("表 %1 中有损坏的行").arg(table));
+            case Cell::DateOutOfRange: return fail(QStringLiteral("表 %1 中有超出范围的日期").arg(table));
             }
-            if (isText(column)) {
-                // A value that filled the buffer may have been cut short.
-                if (source.textLength + 4 >= buffer && buffer < m_handle->largestValue)
-                    return ReadStatus::ValueTooLong;
-                values.append(source.textLength > 0 ? QVariant(m_handle->decode(source.text.get(), source.textLength))
-                                                    : QVariant());
-                continue;
-            }
-            const int start = column->cur_value_start;
-            const int size = fixedSizeOf(column);
-            if (column->cur_value_len == 0) {
-                values.append(QVariant());
-                continue;
-            }
-            if (column->cur_value_len < size || start < 0 || start + size > pageSize)
-                return fail(QStringLiteral("表 %1 中有损坏的行").arg(table));
-            // Fixed-size values are read from the row itself: the library's own text form of a
-            // Double has too few digits to give the same number back.
-            switch (column->col_type) {
-            case MDB_BYTE: values.append(qint64(mdb_get_byte(mdb->pg_buf, start))); break;
-            case MDB_INT: values.append(qint64(qint16(mdb_get_int16(mdb->pg_buf, start)))); break;
-            case MDB_LONGINT: values.append(qint64(qint32(mdb_get_int32(mdb->pg_buf, start)))); break;
-            case MDB_FLOAT: values.append(double(mdb_get_single(mdb->pg_buf, start))); break;
-            case MDB_DOUBLE: values.append(mdb_get_double(mdb->pg_buf, start)); break;
-            case MDB_DATETIME: {
-                const QString text = dateText(mdb_get_double(mdb->pg_buf, start));
-                if (text.isEmpty())
-                    return fail(QStringLiteral("表 %1 中有超出范围的日期").arg(table));
-                values.append(text);
-                break;
-            }
-            }
+            values.append(value);
         }
         if (!onRow(values))
             return ReadStatus::Stopped;
