@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QtEndian>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -38,6 +39,29 @@ QByteArray fileHash(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return sha256(file.readAll());
+}
+
+// Sets the AutoNumber counter kept in a table definition page of an Access file, as if the
+// entries after the last one had been deleted. The page is found by its row count and counter.
+bool setAutoNumberCounter(const QString &path, quint32 rows, quint32 counter, quint32 newCounter)
+{
+    constexpr qint64 PageSize = 4096;
+    constexpr int RowsOffset = 16;
+    constexpr int CounterOffset = 20;
+    QFile file(path);
+    if (!file.setPermissions(file.permissions() | QFile::WriteOwner) || !file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    int found = 0;
+    for (qint64 page = 0; page + PageSize <= bytes.size(); page += PageSize) {
+        const auto *data = reinterpret_cast<const uchar *>(bytes.constData() + page);
+        if (data[0] == 0x02 && qFromLittleEndian<quint32>(data + RowsOffset) == rows
+            && qFromLittleEndian<quint32>(data + CounterOffset) == counter) {
+            qToLittleEndian(newCounter, bytes.data() + page + CounterOffset);
+            ++found;
+        }
+    }
+    return found == 1 && file.seek(0) && file.write(bytes) == bytes.size();
 }
 
 QStringList filesIn(const QString &dir)
@@ -356,6 +380,16 @@ void TestAccessBooks::numberingContinues()
     QCOMPARE(book.connection().lastInsertId(), 43);
     QVERIFY(book.connection().execute(QStringLiteral("INSERT INTO home_cyzc (常用支出事件) VALUES ('水果')")));
     QCOMPARE(book.connection().lastInsertId(), 10);
+
+    // Entries 43 to 50 were made and deleted again: their numbers are not given out a second time.
+    const QString later = place(QStringLiteral("family-2012.mdb"), QStringLiteral("later.mdb"));
+    QVERIFY(setAutoNumberCounter(later, 40, 42, 50));
+    const AccessConversion result = AccessBookConverter().convert(later);
+    QVERIFY2(result.ok, qPrintable(result.text()));
+    Book laterBook(later);
+    QCOMPARE(laterBook.value(QStringLiteral("SELECT max(我的编号) FROM home_sz")).toInt(), 42);
+    QVERIFY(laterBook.connection().execute(QStringLiteral("INSERT INTO home_sz (我的日期) VALUES ('2012/07/01 08:00:00')")));
+    QCOMPARE(laterBook.connection().lastInsertId(), 51);
 }
 
 void TestAccessBooks::protectedBook_data()
