@@ -93,6 +93,9 @@ private:
     void addPendingItem(QMenu *menu, const QString &text);
 
     void prepareBookFile();
+    // Offers a backup for damage found in the book while the program runs, once the action
+    // that met it is over.
+    void settleBookDamage();
     void showDateLine();
     void updateCaption();
     void restoreAppearance();

@@ -4,6 +4,7 @@
 #include "app/DateTexts.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
+#include "store/BookBackups.h"
 #include "store/BookDatabase.h"
 #include "store/BookSnapshot.h"
 #include "ui/common/WindowState.h"
@@ -89,6 +90,9 @@ bool ExitBackup::makeBackupCopy(const QString &backupDir)
     // A copy that is not whole is not kept, and the day counts as not yet backed up.
     if (!BookSnapshot::copy(m_app.bookPath, target + fileName))
         return false;
+    // Which book the copy is of, so that a damaged book is offered its own copies. A copy whose
+    // origin could not be noted is still kept; it is matched by the name in its header.
+    BookBackups(backupDir).record(fileName, m_app.bookFileName);
     settings.write(Keys::LastBackupDate, dateText(now));
     return true;
 }

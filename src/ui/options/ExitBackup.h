@@ -21,8 +21,9 @@ public:
     // Files whose names are no date are someone else's and stay.
     void pruneOldBackups(const QString &backupDir);
 
-    // Copies the current book file into the directory, named by the current moment. The copy
-    // appears complete or not at all; only a copy that arrived counts as the day's backup.
+    // Copies the current book file into the directory, named by the current moment, and notes
+    // in the directory's index which book it is of. The copy appears complete or not at all;
+    // only a copy that arrived counts as the day's backup.
     bool makeBackupCopy(const QString &backupDir);
 
 private:
