@@ -9,7 +9,15 @@ namespace {
 const QString FirstRow = QStringLiteral(" where id=(select min(id) from home_zbname)");
 } // namespace
 
-BookHeader BookPeek::peekBookHeader(const QString &path)
+BookHeader BookPeek::peekBookHeader(const QString &path, Failures failures)
+{
+    m_connection.setReportErrors(failures == Failures::Told);
+    const BookHeader header = readHeader(path);
+    m_connection.setReportErrors(true);
+    return header;
+}
+
+BookHeader BookPeek::readHeader(const QString &path)
 {
     if (AccessFormat::isAccessFile(path))
         return peekAccessHeader(path);

@@ -27,7 +27,10 @@ struct BookHeader
 class BookPeek
 {
 public:
-    BookHeader peekBookHeader(const QString &path);
+    // Quiet: a header that cannot be read is left for the caller to tell.
+    enum class Failures { Told, Quiet };
+
+    BookHeader peekBookHeader(const QString &path, Failures failures = Failures::Told);
 
     // Whether a typed password opens the book whose header was peeked.
     bool passwordMatches(const QString &path, const BookHeader &header, const QString &typed);
@@ -39,6 +42,7 @@ public:
     void upgradeClearPassword(const QString &path, const BookHeader &header, const QString &typed);
 
 private:
+    BookHeader readHeader(const QString &path);
     BookHeader peekAccessHeader(const QString &path);
 
     DbConnection m_connection;

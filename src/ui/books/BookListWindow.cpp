@@ -156,7 +156,8 @@ void BookListWindow::onOpen()
         Dialogs::notice(this, BookFiles::UnsavableNameMessage);
         return;
     }
-    const BookHeader header = m_peek.peekBookHeader(path);
+    // A header that cannot be read is told by the switch, which may offer a backup of the book.
+    const BookHeader header = m_peek.peekBookHeader(path, BookPeek::Failures::Quiet);
     QString typed;
     if (!passwordAllows(path, header, &typed))
         return;

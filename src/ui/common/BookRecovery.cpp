@@ -11,11 +11,11 @@ namespace BookRecovery {
 
 namespace {
 
-QString offerText(const QString &damage, const BackupCopy &copy)
+QString offerText(const BackupCopy &copy)
 {
     // A copy that the index does not give to this book shows whose it is, so the user can tell.
     const QString whose = copy.bookFileName.isEmpty() ? QStringLiteral("(账本[%1])").arg(copy.bookName) : QString();
-    return damage + QStringLiteral("\n\n是否用 %1 的备份%2恢复?").arg(copy.label(), whose);
+    return QStringLiteral("是否用 %1 的备份%2恢复?").arg(copy.label(), whose);
 }
 
 } // namespace
@@ -34,7 +34,7 @@ bool settle(QWidget *parent, BookDatabase &book)
         Dialogs::engineError(damage->message);
         return false;
     }
-    if (!Dialogs::confirm(parent, offerText(damage->message, *copy)))
+    if (!Dialogs::confirmAfterEngineError(parent, damage->message, offerText(*copy)))
         return false;
 
     book.close();
