@@ -185,53 +185,67 @@ void MainWindow::createCommandButtons()
     connect(m_addButton, &QPushButton::clicked, this, &MainWindow::addEntry);
 }
 
-QAction *MainWindow::addMenuItem(QMenu *menu, const QString &text, void (MainWindow::*slot)())
+// One row per menu item, in menu order; a row without a handler is shown but not offered yet,
+// and a row without text is a separator.
+struct MainWindow::MenuItem
 {
-    QAction *action = menu->addAction(text);
-    connect(action, &QAction::triggered, this, slot);
-    return action;
-}
+    const char *objectName;
+    QString text;
+    void (MainWindow::*handler)();
+};
 
-void MainWindow::addPendingItem(QMenu *menu, const QString &text)
+QMenu *MainWindow::createMenu(const QString &title, const QString &objectName, std::initializer_list<MenuItem> items)
 {
-    // Present in its place, but not offered before its window exists.
-    QAction *action = menu->addAction(text);
-    action->setEnabled(false);
-    action->setToolTip(PendingTip);
+    auto *menu = new QMenu(title, this);
+    menu->setObjectName(objectName);
+    menu->setToolTipsVisible(true);
+    for (const MenuItem &item : items) {
+        if (item.text.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(item.text);
+        action->setObjectName(QLatin1String(item.objectName));
+        if (item.handler) {
+            connect(action, &QAction::triggered, this, item.handler);
+        } else {
+            // Present in its place, but not offered before its window exists.
+            action->setEnabled(false);
+            action->setToolTip(PendingTip);
+        }
+    }
+    return menu;
 }
 
 void MainWindow::createMenus()
 {
-    m_systemMenu = new QMenu(QStringLiteral("快速菜单"), this);
-    m_systemMenu->setObjectName(QStringLiteral("systemMenu"));
-    m_systemMenu->setToolTipsVisible(true);
-    addMenuItem(m_systemMenu, QStringLiteral("多账本管理"), &MainWindow::openBookList);
-    m_systemMenu->addSeparator();
-    addPendingItem(m_systemMenu, QStringLiteral("统计报表"));
-    addMenuItem(m_systemMenu, QStringLiteral("手机记账"), &MainWindow::openMobileEntries);
-    addMenuItem(m_systemMenu, QStringLiteral("私密记事本"), &MainWindow::openNotepad);
-    m_systemMenu->addSeparator();
-    addMenuItem(m_systemMenu, QStringLiteral("软件选项"), &MainWindow::openOptions);
-    m_systemMenu->addSeparator();
-    addPendingItem(m_systemMenu, QStringLiteral("使用帮助"));
-    m_systemMenu->addSeparator();
-    addMenuItem(m_systemMenu, QStringLiteral("检测升级"), &MainWindow::checkForUpdate);
-    addPendingItem(m_systemMenu, QStringLiteral("联系我们"));
-    addPendingItem(m_systemMenu, QStringLiteral("软件主页"));
-    m_systemMenu->addSeparator();
-    addMenuItem(m_systemMenu, QStringLiteral("退出软件"), &MainWindow::exitProgram);
-
-    m_listMenu = new QMenu(QStringLiteral("表格菜单"), this);
-    m_listMenu->setObjectName(QStringLiteral("listMenu"));
-    m_listMenu->setToolTipsVisible(true);
-    addMenuItem(m_listMenu, QStringLiteral("修改"), &MainWindow::modifyEntry);
-    addMenuItem(m_listMenu, QStringLiteral("删除"), &MainWindow::deleteEntry);
-    addMenuItem(m_listMenu, QStringLiteral("刷新"), &MainWindow::refresh);
-    addPendingItem(m_listMenu, QStringLiteral("分享到微博"));
-    m_listMenu->addSeparator();
-    addMenuItem(m_listMenu, QStringLiteral("按指定时间显示"), &MainWindow::showFilterPanel);
-    addPendingItem(m_listMenu, QStringLiteral("以网页形式显示"));
-    addPendingItem(m_listMenu, QStringLiteral("以文本形式显示"));
+    m_systemMenu = createMenu(QStringLiteral("快速菜单"), QStringLiteral("systemMenu"), {
+        {"bookListAction", QStringLiteral("多账本管理"), &MainWindow::openBookList},
+        {"", QString(), nullptr},
+        {"statisticsAction", QStringLiteral("统计报表"), nullptr},
+        {"mobileAction", QStringLiteral("手机记账"), &MainWindow::openMobileEntries},
+        {"notepadAction", QStringLiteral("私密记事本"), &MainWindow::openNotepad},
+        {"", QString(), nullptr},
+        {"optionsAction", QStringLiteral("软件选项"), &MainWindow::openOptions},
+        {"", QString(), nullptr},
+        {"helpAction", QStringLiteral("使用帮助"), nullptr},
+        {"", QString(), nullptr},
+        {"updateAction", QStringLiteral("检测升级"), &MainWindow::checkForUpdate},
+        {"contactAction", QStringLiteral("联系我们"), nullptr},
+        {"homePageAction", QStringLiteral("软件主页"), nullptr},
+        {"", QString(), nullptr},
+        {"exitAction", QStringLiteral("退出软件"), &MainWindow::exitProgram},
+    });
+    m_listMenu = createMenu(QStringLiteral("表格菜单"), QStringLiteral("listMenu"), {
+        {"modifyAction", QStringLiteral("修改"), &MainWindow::modifyEntry},
+        {"deleteAction", QStringLiteral("删除"), &MainWindow::deleteEntry},
+        {"refreshAction", QStringLiteral("刷新"), &MainWindow::refresh},
+        {"shareAction", QStringLiteral("分享到微博"), nullptr},
+        {"", QString(), nullptr},
+        {"filterAction", QStringLiteral("按指定时间显示"), &MainWindow::showFilterPanel},
+        {"webPageAction", QStringLiteral("以网页形式显示"), nullptr},
+        {"textAction", QStringLiteral("以文本形式显示"), nullptr},
+    });
 }
 
 void MainWindow::attachAnchors()

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <initializer_list>
 #include <memory>
 
 class BookDatabase;
@@ -89,8 +90,8 @@ private:
     void createCommandButtons();
     void createMenus();
     void attachAnchors();
-    QAction *addMenuItem(QMenu *menu, const QString &text, void (MainWindow::*slot)());
-    void addPendingItem(QMenu *menu, const QString &text);
+    struct MenuItem;
+    QMenu *createMenu(const QString &title, const QString &objectName, std::initializer_list<MenuItem> items);
 
     void prepareBookFile();
     void showDateLine();

@@ -381,11 +381,7 @@ void TestUpdateCheck::mainWindowMenuChecksAgain()
     QVERIFY(received.wait(10000));
     QVERIFY(window.noticeLabel()->isHidden());
 
-    QAction *item = nullptr;
-    for (QAction *action : window.systemMenu()->actions()) {
-        if (action->text() == QStringLiteral("检测升级"))
-            item = action;
-    }
+    QAction *item = window.findChild<QAction *>(QStringLiteral("updateAction"));
     QVERIFY(item && item->isEnabled());
     item->trigger();
     verifyNewestReported(fixture.dialogs);
