@@ -75,7 +75,13 @@ MainWindow::MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
     createCommandButtons();
     createMenus();
     attachAnchors();
-    m_list->setCompanions(m_views, m_addButton, m_deleteButton, m_overview);
+    m_list->setViewChoice(m_views);
+    connect(m_list, &RecordList::standingViewFilled, this, [this] {
+        m_addButton->setEnabled(true);
+        m_overview->refresh();
+    });
+    connect(m_list, &RecordList::selectedEntryChanged, this,
+            [this](qint64 number) { m_deleteButton->setEnabled(number > 0); });
     m_overview->setFilterPanel(m_filter);
 
     m_exitSignals = new ExitSignals(this);
