@@ -180,6 +180,7 @@ void TestMainWindowCommands::commandsStopWithoutTheBookPassword()
     QCOMPARE(window.recordList()->model()->rowCount(), 0);
 
     fixture.dialogs.answerText(QStringLiteral("wrong"));
+    fixture.dialogs.answerOk();
     window.showFilterPanel();
     QVERIFY(!window.filterPanel()->isVisible());
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("授权密码错误"));

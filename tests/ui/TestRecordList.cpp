@@ -248,6 +248,7 @@ void TestRecordList::dateRange()
 
     window.showFilterPanel();
     filter->setRange(QDate(2012, 5, 2), QDate(2012, 5, 1));
+    fixture.dialogs.answerOk();
     filter->rangeButton()->click();
     QCOMPARE(fixture.dialogs.shown().size(), 1);
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示"));

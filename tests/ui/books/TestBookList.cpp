@@ -138,6 +138,7 @@ void TestBookList::listsTheBooksAndSelectsTheCurrentOne()
     damaged.close();
     BookTemplate::writeTo(home.bookDir() + QStringLiteral("备注.txt"));
 
+    dialogs.answerOk();
     BookListWindow list(run.app, run.book, &run.window);
     QCOMPARE(list.windowTitle(), QStringLiteral("请选择帐本"));
     QCOMPARE(list.list()->topLevelItemCount(), 3);
@@ -245,6 +246,8 @@ void TestBookList::refusedPasswordLeavesEverythingAsItWas()
         dialogs.answerText(*answer);
     else
         dialogs.cancelText();
+    if (complaint)
+        dialogs.answerOk();
     list.onOpen();
 
     QCOMPARE(dialogs.shown().size(), complaint ? 2 : 1);
@@ -374,6 +377,7 @@ void TestBookList::refusesEmptyFieldsExistingFilesAndUnwritableNames()
         NewBookWindow window(run.app, peek, NewBookWindow::Mode::Create, QString());
         window.nameBox()->setText(entry.name);
         window.fileNameBox()->setText(entry.fileName);
+        dialogs.answerOk();
         window.onOk();
         QCOMPARE(window.result(), int(QDialog::Rejected));
         QCOMPARE(dialogs.last().title, entry.title);
@@ -387,6 +391,7 @@ void TestBookList::refusesEmptyFieldsExistingFilesAndUnwritableNames()
         NewBookWindow window(run.app, peek, NewBookWindow::Mode::Create, QString());
         window.fileNameBox()->setText(typed);
         dialogs.clear();
+        dialogs.answerOk();
         window.onOk();
         QCOMPARE(window.result(), int(QDialog::Rejected));
         QCOMPARE(dialogs.shown().size(), 1);
@@ -488,6 +493,7 @@ void TestBookList::refusesToDeleteTheBookInUse()
     run.app.bookPath = home.bookDir() + QStringLiteral("../Data//home.mdb");
     BookListWindow list(run.app, run.book, &run.window);
     list.list()->setCurrentItem(rowOf(list, QStringLiteral("home.mdb")));
+    dialogs.answerOk();
     list.onDelete();
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.last().title, QStringLiteral("操作错误"));
@@ -523,9 +529,13 @@ void TestBookList::deletionNeedsBothConfirmationsAndThePassword()
     BookListWindow list(run.app, run.book, &run.window);
     list.list()->setCurrentItem(rowOf(list, QStringLiteral("b.mdb")));
     firstYes ? dialogs.answerYes() : dialogs.answerNo();
-    if (!password.isEmpty())
+    if (firstYes)
         dialogs.answerText(password);
-    secondYes ? dialogs.answerYes() : dialogs.answerNo();
+    const bool passwordRight = password == QStringLiteral("SECRET");
+    if (firstYes && !passwordRight)
+        dialogs.answerOk(); // the wrong password is said
+    if (passwordRight)
+        secondYes ? dialogs.answerYes() : dialogs.answerNo();
     list.onDelete();
 
     const auto &shown = dialogs.shown();

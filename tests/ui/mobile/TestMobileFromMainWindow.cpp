@@ -108,6 +108,7 @@ void TestMobileFromMainWindow::menuAndButtonOpenOneWindowAfterTheAccessCheck()
     item->trigger();
     QVERIFY(openMobileWindows().isEmpty());
     fixture.dialogs.answerText(QStringLiteral("wrong"));
+    fixture.dialogs.answerOk();
     main.navigationPanel()->button(NavigationPanel::Mobile)->click();
     QVERIFY(openMobileWindows().isEmpty());
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("授权密码错误"));
