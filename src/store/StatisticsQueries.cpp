@@ -1,0 +1,101 @@
+#include "StatisticsQueries.h"
+
+#include "store/BookDatabase.h"
+#include "store/SqlStatement.h"
+
+namespace {
+
+// The sums come from the covering indexes on (key, 我的支出, 我的收入) without touching the
+// table (see BookSchema::indexStatements).
+const QString SumsByKey = QStringLiteral(
+    "select %1, sum(我的支出), sum(我的收入) from home_sz group by %1 order by %1 asc");
+// 我的时间 holds the day at midnight; the end runs to the last second of its day.
+const QString SumsBetween = QStringLiteral(
+    "select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的时间 between ?1 and ?2 "
+    "group by 我的日 order by 我的日 asc");
+const QString SumsOfDays = QStringLiteral(
+    "select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的日 in (%1) group by 我的日 order by 我的日 asc");
+const QString EntriesOfDay = QStringLiteral(
+    "select 我的日, 我的支出, 我的收入, 我的备注 from home_sz where 我的日 = ?1 order by 我的编号 asc");
+
+QString storedDay(const QDate &day, const char *time)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time);
+}
+
+} // namespace
+
+StatisticsQueries::StatisticsQueries(BookDatabase &book)
+    : m_book(book)
+{
+}
+
+QString StatisticsQueries::keyColumn(Period period)
+{
+    switch (period) {
+    case Period::Year: return QStringLiteral("我的年");
+    case Period::Month: return QStringLiteral("我的月");
+    case Period::Day: break;
+    }
+    return QStringLiteral("我的日");
+}
+
+QList<GroupSum> StatisticsQueries::sumsBy(Period period)
+{
+    return groupSums(SumsByKey.arg(keyColumn(period)), {});
+}
+
+QList<GroupSum> StatisticsQueries::daySumsBetween(const QDate &start, const QDate &end)
+{
+    return groupSums(SumsBetween, {storedDay(start, "00:00:00"), storedDay(end, "23:59:59")});
+}
+
+QList<GroupSum> StatisticsQueries::daySumsOf(const QStringList &dayKeys)
+{
+    if (dayKeys.isEmpty())
+        return {};
+    QStringList parameters;
+    QVariantList values;
+    for (const QString &key : dayKeys) {
+        parameters.append(QStringLiteral("?%1").arg(parameters.size() + 1));
+        values.append(key);
+    }
+    return groupSums(SumsOfDays.arg(parameters.join(u',')), values);
+}
+
+QList<DayEntry> StatisticsQueries::entriesOfDay(const QString &dayKey)
+{
+    QList<DayEntry> entries;
+    const bool ok = run(EntriesOfDay, {dayKey}, [&entries](const SqlStatement &row) {
+        entries.append({row.text(0), row.number(1), row.number(2), row.text(3)});
+    });
+    if (!ok)
+        entries.clear();
+    return entries;
+}
+
+QList<GroupSum> StatisticsQueries::groupSums(const QString &sql, const QVariantList &values)
+{
+    QList<GroupSum> sums;
+    const bool ok = run(sql, values, [&sums](const SqlStatement &row) {
+        sums.append({row.text(0), row.number(1), row.number(2)});
+    });
+    if (!ok)
+        sums.clear();
+    return sums;
+}
+
+bool StatisticsQueries::run(const QString &sql, const QVariantList &values, const RowReader &read)
+{
+    if (!m_book.ensureOpen())
+        return false;
+    SqlStatement statement = m_book.connection().prepare(sql);
+    if (statement.isValid() && statement.bindAll(values)) {
+        while (statement.next())
+            read(statement);
+        if (!statement.failed())
+            return true;
+    }
+    m_book.connection().reportError(statement.errorText());
+    return false;
+}
