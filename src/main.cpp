@@ -1,14 +1,19 @@
 #include "app/LedgerApp.h"
 #include "store/BookDatabase.h"
 #include "ui/main/MainWindow.h"
+#include "ui/webview/WebEngineView.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // The embedded HTML view wants to share its drawing contexts; this must precede the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvor-ledger"));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    WebEngineView::install();
 
     LedgerApp app;
     BookDatabase book(app);

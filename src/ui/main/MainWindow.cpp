@@ -24,6 +24,7 @@
 #include "ui/notepad/NotepadWindow.h"
 #include "ui/options/ExitBackup.h"
 #include "ui/options/OptionsWindow.h"
+#include "ui/stats/StatisticsWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -137,7 +138,7 @@ void MainWindow::createLeftColumn()
     m_navigation->setGeometry(0, BannerHeight, LeftColumnWidth, 300);
     connect(m_navigation, &NavigationPanel::addClicked, this, &MainWindow::addEntry);
     connect(m_navigation, &NavigationPanel::exitClicked, this, &MainWindow::exitProgram);
-    m_navigation->setPending(NavigationPanel::Statistics, PendingTip);
+    connect(m_navigation, &NavigationPanel::statisticsClicked, this, &MainWindow::openStatistics);
     m_navigation->setPending(NavigationPanel::Mobile, PendingTip);
 
     m_overview = new OverviewPanel(m_app, m_book, m_client);
@@ -198,7 +199,7 @@ void MainWindow::createMenus()
     m_systemMenu->setToolTipsVisible(true);
     addMenuItem(m_systemMenu, QStringLiteral("多账本管理"), &MainWindow::openBookList);
     m_systemMenu->addSeparator();
-    addPendingItem(m_systemMenu, QStringLiteral("统计报表"));
+    addMenuItem(m_systemMenu, QStringLiteral("统计报表"), &MainWindow::openStatistics);
     addPendingItem(m_systemMenu, QStringLiteral("手机记账"));
     addMenuItem(m_systemMenu, QStringLiteral("私密记事本"), &MainWindow::openNotepad);
     m_systemMenu->addSeparator();
@@ -442,6 +443,12 @@ void MainWindow::onBookSwitched(const QString &bookName)
 void MainWindow::openNotepad()
 {
     NotepadWindow::open(m_app, m_book, this);
+}
+
+void MainWindow::openStatistics()
+{
+    if (m_book.checkAccess(this))
+        StatisticsWindow::open(m_app, m_book);
 }
 
 void MainWindow::openOptions()

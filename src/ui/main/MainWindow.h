@@ -52,6 +52,7 @@ public:
     void openBookList();
     void openNotepad();
     void openOptions();
+    void openStatistics();
 
     // Runs the exit sequence once; later calls do nothing.
     void shutDown();
