@@ -32,7 +32,7 @@ ReportPrintWindow *ReportPrintWindow::open(const StatisticsState &state)
 }
 
 ReportPrintWindow::ReportPrintWindow()
-    : QWidget(nullptr)
+    : QMainWindow(nullptr)
 {
     setObjectName(QStringLiteral("reportPrintWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -40,12 +40,17 @@ ReportPrintWindow::ReportPrintWindow()
     setWindowTitle(QStringLiteral("指定日期统计 (本月)"));
     resize(DesignWidth, DesignHeight);
 
+    // The controls are placed, and anchored, for the design size of the client area.
+    auto *client = new QWidget(this);
+    client->resize(DesignWidth, DesignHeight);
+    setCentralWidget(client);
+
     const int buttonTop = DesignHeight - Margin - ButtonHeight;
-    m_view = WebView::create(this);
+    m_view = WebView::create(client);
     m_view->setGeometry(0, 0, DesignWidth, buttonTop - Margin);
-    m_print = new QPushButton(QStringLiteral("打印(&P)"), this);
+    m_print = new QPushButton(QStringLiteral("打印(&P)"), client);
     m_print->setGeometry(DesignWidth - 2 * (Margin + ButtonWidth), buttonTop, ButtonWidth, ButtonHeight);
-    m_close = new QPushButton(QStringLiteral("关闭(&E)"), this);
+    m_close = new QPushButton(QStringLiteral("关闭(&E)"), client);
     m_close->setGeometry(DesignWidth - Margin - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
     connect(m_print, &QPushButton::clicked, m_view, &WebView::print);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include <QMainWindow>
 
 class QPushButton;
 class WebView;
 struct StatisticsState;
 
 // A report page in a window of its own, captioned with what the report shows, to be printed.
-class ReportPrintWindow : public QWidget
+class ReportPrintWindow : public QMainWindow
 {
     Q_OBJECT
 public:

@@ -65,7 +65,7 @@ StatisticsWindow *StatisticsWindow::open(LedgerApp &app, BookDatabase &book)
 }
 
 StatisticsWindow::StatisticsWindow(LedgerApp &app, BookDatabase &book, StatisticsState &state)
-    : QWidget(nullptr)
+    : QMainWindow(nullptr)
     , m_app(app)
     , m_state(state)
     , m_pages(app, book, state)
@@ -77,7 +77,7 @@ StatisticsWindow::StatisticsWindow(LedgerApp &app, BookDatabase &book, Statistic
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("statisticsTabs"));
-    m_tabs->setGeometry(0, 0, DesignWidth, DesignHeight);
+    setCentralWidget(m_tabs); // it fills the window at any size
     createPeriodPage();
     createListPage(DailyTab, QStringLiteral("按日统计"), m_dailyView);
     createListPage(MonthlyTab, QStringLiteral("按月统计"), m_monthlyView);
@@ -86,7 +86,6 @@ StatisticsWindow::StatisticsWindow(LedgerApp &app, BookDatabase &book, Statistic
     createPage(QStringLiteral("按收支说明统计"));
     createPage(QStringLiteral("按关键词统计"));
     createChartPages();
-    AnchorLayout::attach(m_tabs, AnchorLayout::AllSides);
     connect(m_tabs, &QTabWidget::currentChanged, this, &StatisticsWindow::onTabChanged);
 
     m_dateLinkTimer = new QTimer(this);

@@ -3,7 +3,7 @@
 #include "ui/stats/ReportPages.h"
 
 #include <QDate>
-#include <QWidget>
+#include <QMainWindow>
 
 #include <array>
 
@@ -24,7 +24,7 @@ struct StatisticsState;
 // sums of a period day by day, chosen with the period buttons, the month steps or a range of
 // dates; the next three list the sums by day, month and year, with bar charts of a month's days
 // and a year's months.
-class StatisticsWindow : public QWidget
+class StatisticsWindow : public QMainWindow
 {
     Q_OBJECT
 public:
