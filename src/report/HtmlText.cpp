@@ -1,7 +1,5 @@
 #include "HtmlText.h"
 
-#include <QVarLengthArray>
-
 HtmlText HtmlText::escaped(QStringView text)
 {
     QString html;
@@ -26,31 +24,14 @@ HtmlText HtmlText::markup(QStringView html)
 
 HtmlText HtmlText::fromTemplate(QStringView markup, std::initializer_list<Placeholder> values)
 {
-    QString html;
-    html.reserve(markup.size() + 64);
-    // The next place of each placeholder, found again only after it has been used.
-    QVarLengthArray<qsizetype, 8> next;
-    for (const Placeholder &value : values)
-        next.append(value.first.isEmpty() ? -1 : markup.indexOf(value.first));
-    qsizetype from = 0;
-    for (;;) {
-        qsizetype chosen = -1;
-        for (qsizetype i = 0; i < next.size(); ++i) {
-            if (next[i] >= 0 && (chosen < 0 || next[i] < next[chosen]))
-                chosen = i;
-        }
-        if (chosen < 0)
-            break;
-        const Placeholder &value = values.begin()[chosen];
-        html += markup.mid(from, next[chosen] - from);
-        html += value.second.html();
-        from = next[chosen] + value.first.size();
-        for (qsizetype i = 0; i < next.size(); ++i) {
-            if (next[i] >= 0 && next[i] < from)
-                next[i] = markup.indexOf(values.begin()[i].first, from);
-        }
+    QList<QStringView> names;
+    QList<HtmlText> pieces;
+    for (const Placeholder &value : values) {
+        names.append(value.first);
+        pieces.append(value.second);
     }
-    html += markup.mid(from);
+    QString html;
+    HtmlTemplate(markup, names).appendTo(html, pieces.constData(), pieces.size());
     return HtmlText(std::move(html));
 }
 
@@ -58,4 +39,57 @@ HtmlText &HtmlText::operator+=(const HtmlText &other)
 {
     m_html += other.m_html;
     return *this;
+}
+
+HtmlTemplate::HtmlTemplate(QStringView markup, const QList<QStringView> &placeholders)
+{
+    qsizetype from = 0;
+    for (;;) {
+        // The placeholder that comes first from here on.
+        qsizetype nearest = -1;
+        int chosen = -1;
+        for (int i = 0; i < placeholders.size(); ++i) {
+            if (placeholders[i].isEmpty())
+                continue;
+            const qsizetype at = markup.indexOf(placeholders[i], from);
+            if (at >= 0 && (nearest < 0 || at < nearest)) {
+                nearest = at;
+                chosen = i;
+            }
+        }
+        if (chosen < 0)
+            break;
+        m_parts.append({markup.mid(from, nearest - from).toString(), chosen});
+        from = nearest + placeholders[chosen].size();
+    }
+    m_parts.append({markup.mid(from).toString(), -1});
+    for (const Part &part : std::as_const(m_parts))
+        m_markupSize += part.markup.size();
+}
+
+HtmlText HtmlTemplate::fill(std::initializer_list<HtmlText> values) const
+{
+    QString html;
+    appendTo(html, values.begin(), qsizetype(values.size()));
+    return HtmlText(std::move(html));
+}
+
+void HtmlTemplate::appendTo(HtmlText &text, std::initializer_list<HtmlText> values) const
+{
+    appendTo(text.m_html, values.begin(), qsizetype(values.size()));
+}
+
+void HtmlTemplate::appendTo(QString &html, const HtmlText *values, qsizetype count) const
+{
+    qsizetype size = html.size() + m_markupSize;
+    for (qsizetype i = 0; i < count; ++i)
+        size += values[i].html().size();
+    // Grows the text geometrically, so that many rows are appended in linear time.
+    if (size > html.capacity())
+        html.reserve(std::max(size, html.capacity() * 2));
+    for (const Part &part : m_parts) {
+        html += part.markup;
+        if (part.placeholder >= 0 && part.placeholder < count)
+            html += values[part.placeholder].html();
+    }
 }

@@ -21,7 +21,7 @@ const QString TableStart = QStringLiteral(
     "\t\t<td width=\"100%\" colspan=\"6\" height=\"16\"><hr size=\"1\"></td>\n"
     "\t</tr>\n");
 
-const QString RowTemplate = QStringLiteral(
+const QString RowMarkup = QStringLiteral(
     "\t<tr>\n"
     "\t\t<td width=\"126\" bgcolor=\"#485C91\">\u3000</td>\n"
     "\t\t<td width=\"14\">\u3000</td>\n"
@@ -43,7 +43,7 @@ const QString PageEnd = QStringLiteral(
     "</body>\n"
     "</html>\n");
 
-const QString PlaceholderTemplate = QStringLiteral(
+const QString PlaceholderMarkup = QStringLiteral(
     "<html>\n"
     "<head>\n"
     "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\n"
@@ -63,10 +63,9 @@ SingleDayPage::SingleDayPage(const QString &backTarget)
 
 void SingleDayPage::addRow(const QString &label, const QString &expense, const QString &income, const QString &note)
 {
-    m_rows += HtmlText::fromTemplate(RowTemplate, {{u"{/年}", HtmlText::escaped(label)},
-                                                   {u"{/支出}", HtmlText::escaped(expense)},
-                                                   {u"{/收入}", HtmlText::escaped(income)},
-                                                   {u"{/备注信息}", HtmlText::escaped(note)}});
+    static const HtmlTemplate row(RowMarkup, {u"{/年}", u"{/支出}", u"{/收入}", u"{/备注信息}"});
+    row.appendTo(m_rows, {HtmlText::escaped(label), HtmlText::escaped(expense), HtmlText::escaped(income),
+                          HtmlText::escaped(note)});
 }
 
 HtmlText SingleDayPage::html() const
@@ -77,7 +76,8 @@ HtmlText SingleDayPage::html() const
 
 HtmlText SingleDayPage::placeholder(const QString &dayLabel)
 {
-    return HtmlText::fromTemplate(PlaceholderTemplate, {{u"{/日期}", HtmlText::escaped(dayLabel)}});
+    static const HtmlTemplate page(PlaceholderMarkup, {u"{/日期}"});
+    return page.fill({HtmlText::escaped(dayLabel)});
 }
 
 HtmlText SingleDayPage::fileLink(const QString &path)

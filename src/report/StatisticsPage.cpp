@@ -37,7 +37,7 @@ const QString TableStart = QStringLiteral(
     "\t</tr>\n");
 
 // Each data cell draws a dotted line under its row.
-const QString RowTemplate = QStringLiteral(
+const QString RowMarkup = QStringLiteral(
     "\t<tr>\n"
     "\t\t<td width=\"9%\" bgcolor=\"#485C91\">\u3000</td>\n"
     "\t\t<td width=\"1%\">\u3000</td>\n"
@@ -63,9 +63,12 @@ HtmlText number(qint64 value)
 
 } // namespace
 
-StatisticsPage::StatisticsPage(const BarScale &scale)
+StatisticsPage::StatisticsPage(const BarScale &scale, qsizetype rows)
     : m_scale(scale)
+    , m_page(head(u"统计信息") + HtmlText::markup(TableStart))
 {
+    // A row takes a little over a thousand characters.
+    m_page.reserve(m_page.html().size() + rows * 1100 + PageEnd.size());
 }
 
 HtmlText StatisticsPage::head(QStringView title)
@@ -75,15 +78,14 @@ HtmlText StatisticsPage::head(QStringView title)
 
 void StatisticsPage::addRow(const HtmlText &label, qint64 expense, qint64 income)
 {
-    m_rows += HtmlText::fromTemplate(
-        RowTemplate, {{u"{/年}", label},
-                      {u"{/支出}", number(expense)},
-                      {u"{/支出W}", HtmlText::markup(m_scale.widthText(double(expense), BarScale::PageFactor))},
-                      {u"{/收入}", number(income)},
-                      {u"{/收入W}", HtmlText::markup(m_scale.widthText(double(income), BarScale::PageFactor))}});
+    static const HtmlTemplate row(RowMarkup, {u"{/年}", u"{/支出}", u"{/支出W}", u"{/收入}", u"{/收入W}"});
+    row.appendTo(m_page, {label, number(expense),
+                          HtmlText::markup(m_scale.widthText(double(expense), BarScale::PageFactor)),
+                          number(income), HtmlText::markup(m_scale.widthText(double(income), BarScale::PageFactor))});
 }
 
-HtmlText StatisticsPage::html() const
+HtmlText StatisticsPage::take()
 {
-    return head(u"统计信息") + HtmlText::markup(TableStart) + m_rows + HtmlText::markup(PageEnd);
+    m_page += HtmlText::markup(PageEnd);
+    return std::exchange(m_page, HtmlText());
 }

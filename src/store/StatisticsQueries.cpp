@@ -1,5 +1,6 @@
 #include "StatisticsQueries.h"
 
+#include "app/DateTexts.h"
 #include "store/BookDatabase.h"
 #include "store/SqlStatement.h"
 
@@ -9,18 +10,20 @@ namespace {
 // table (see BookSchema::indexStatements).
 const QString SumsByKey = QStringLiteral(
     "select %1, sum(我的支出), sum(我的收入) from home_sz group by %1 order by %1 asc");
-// 我的时间 holds the day at midnight; the end runs to the last second of its day.
+// A range of days by their day keys: for the entries the program writes, 我的日 is the date of
+// 我的时间, so both select the same rows, but only the day keys have a covering index (ten
+// years of a large book: 0.2 s against 5 s through 我的时间).
 const QString SumsBetween = QStringLiteral(
-    "select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的时间 between ?1 and ?2 "
+    "select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的日 between ?1 and ?2 "
     "group by 我的日 order by 我的日 asc");
 const QString SumsOfDays = QStringLiteral(
     "select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的日 in (%1) group by 我的日 order by 我的日 asc");
 const QString EntriesOfDay = QStringLiteral(
     "select 我的日, 我的支出, 我的收入, 我的备注 from home_sz where 我的日 = ?1 order by 我的编号 asc");
 
-QString storedDay(const QDate &day, const char *time)
+QString dayKey(const QDate &day)
 {
-    return day.toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time);
+    return dateKeysOf(QDateTime(day, QTime(0, 0))).day;
 }
 
 } // namespace
@@ -47,7 +50,7 @@ QList<GroupSum> StatisticsQueries::sumsBy(Period period)
 
 QList<GroupSum> StatisticsQueries::daySumsBetween(const QDate &start, const QDate &end)
 {
-    return groupSums(SumsBetween, {storedDay(start, "00:00:00"), storedDay(end, "23:59:59")});
+    return groupSums(SumsBetween, {dayKey(start), dayKey(end)});
 }
 
 QList<GroupSum> StatisticsQueries::daySumsOf(const QStringList &dayKeys)

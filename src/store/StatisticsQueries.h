@@ -40,7 +40,7 @@ public:
 
     // Every key of the period with its sums, in ascending key order.
     QList<GroupSum> sumsBy(Period period);
-    // The days from start to end, both whole days included, in ascending order.
+    // The days from start to end with entries, both ends included, in ascending order.
     QList<GroupSum> daySumsBetween(const QDate &start, const QDate &end);
     // The days among the given day keys that have entries, in ascending order.
     QList<GroupSum> daySumsOf(const QStringList &dayKeys);

@@ -14,6 +14,8 @@
 #include "ui/stats/StatisticsState.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QHash>
 
 using ReportLabels::wholeAmount;
@@ -65,8 +67,14 @@ bool ReportPages::prepareHtmlDir() const
 
 QSet<QString> ReportPages::filesOfHtmlDir() const
 {
-    const QStringList names = QDir(htmlDir()).entryList(QDir::Files);
-    return QSet<QString>(names.begin(), names.end());
+    // One listing of the directory, unsorted.
+    QSet<QString> names;
+    QDirIterator files(htmlDir(), QDir::Files);
+    while (files.hasNext()) {
+        files.next();
+        names.insert(files.fileName());
+    }
+    return names;
 }
 
 ReportPages::Pass ReportPages::listPass(StatisticsQueries::Period period)
@@ -74,7 +82,7 @@ ReportPages::Pass ReportPages::listPass(StatisticsQueries::Period period)
     Pass pass;
     pass.rows = m_queries.sumsBy(period);
     pass.scale = scaleOf(pass.rows);
-    StatisticsPage page(pass.scale);
+    StatisticsPage page(pass.scale, pass.rows.size());
     for (const GroupSum &row : std::as_const(pass.rows)) {
         QString label;
         switch (period) {
@@ -89,7 +97,7 @@ ReportPages::Pass ReportPages::listPass(StatisticsQueries::Period period)
                          : period == StatisticsQueries::Period::Month ? MonthlyPage
                                                                       : DailyPage;
     pass.path = pathOf(name);
-    PageFile::write(pass.path, page.html());
+    PageFile::write(pass.path, page.take());
     return pass;
 }
 
@@ -124,9 +132,16 @@ ReportPages::Pass ReportPages::dailyPass()
     return pass;
 }
 
-ReportPages::DayLabels ReportPages::dayLabels() const
+ReportPages::DayLabels ReportPages::dayLabels(qsizetype days) const
 {
-    return {ReportLabels::dayLabel(PeriodDates::dayKey(Clock::current().date())), filesOfHtmlDir()};
+    DayLabels labels;
+    labels.today = ReportLabels::dayLabel(PeriodDates::dayKey(Clock::current().date()));
+    labels.htmlDir = htmlDir();
+    // A month of days is quicker looked up one by one than by listing thousands of pages.
+    labels.listed = days > 62;
+    if (labels.listed)
+        labels.pages = filesOfHtmlDir();
+    return labels;
 }
 
 HtmlText ReportPages::DayLabels::of(const QString &dayKey) const
@@ -136,7 +151,8 @@ HtmlText ReportPages::DayLabels::of(const QString &dayKey) const
     if (label == today)
         html = HtmlText::markup(u"<font color=red>") + html + HtmlText::markup(u"</font>");
     const QString name = placeholderName(label);
-    if (ReportLabels::isPageName(label) && pages.contains(name)) {
+    const bool hasPage = listed ? pages.contains(name) : QFileInfo::exists(htmlDir + name);
+    if (ReportLabels::isPageName(label) && hasPage) {
         html = HtmlText::markup(u"<a href='") + SingleDayPage::fileLink(name) + HtmlText::markup(u"'>") + html
             + HtmlText::markup(u"</a>");
     }
@@ -166,13 +182,13 @@ void ReportPages::listReport(const QList<QDate> &dates)
     for (const GroupSum &row : rows)
         byDay.insert(row.key, row);
 
-    const DayLabels labels = dayLabels();
-    StatisticsPage page(scaleOf(rows));
+    const DayLabels labels = dayLabels(keys.size());
+    StatisticsPage page(scaleOf(rows), keys.size());
     for (auto key = keys.crbegin(); key != keys.crend(); ++key) {
         const GroupSum sums = byDay.value(*key);
         page.addRow(labels.of(*key), wholeAmount(sums.expense), wholeAmount(sums.income));
     }
-    writePeriodPage(PeriodPage, page.html());
+    writePeriodPage(PeriodPage, page.take());
 }
 
 void ReportPages::allRecordsReport()
@@ -182,11 +198,11 @@ void ReportPages::allRecordsReport()
 
 HtmlText ReportPages::periodPage(const QList<GroupSum> &rows) const
 {
-    const DayLabels labels = dayLabels();
-    StatisticsPage page(scaleOf(rows));
+    const DayLabels labels = dayLabels(rows.size());
+    StatisticsPage page(scaleOf(rows), rows.size());
     for (const GroupSum &row : rows)
         page.addRow(labels.of(row.key), wholeAmount(row.expense), wholeAmount(row.income));
-    return page.html();
+    return page.take();
 }
 
 void ReportPages::singleDayPage(const QString &label, WebView &periodView)

@@ -67,10 +67,14 @@ private:
     struct DayLabels
     {
         QString today;
-        QSet<QString> pages; // the files of the report directory
+        QString htmlDir;
+        // For many days the files of the report directory, read in one listing; a few days
+        // are looked up one by one.
+        bool listed = false;
+        QSet<QString> pages;
         HtmlText of(const QString &dayKey) const;
     };
-    DayLabels dayLabels() const;
+    DayLabels dayLabels(qsizetype days) const;
 
     Pass listPass(StatisticsQueries::Period period);
     // A period page of the days with entries, in the order of the rows.

@@ -35,12 +35,25 @@ QUrl WebEngineView::urlOf(const QString &address)
 
 void WebEngineView::navigate(const QString &address)
 {
-    m_view->load(urlOf(address));
+    const QUrl url = urlOf(address);
+    if (!isVisible()) {
+        m_pending = url;
+        return;
+    }
+    m_pending.clear();
+    m_view->load(url);
+}
+
+void WebEngineView::showEvent(QShowEvent *event)
+{
+    WebView::showEvent(event);
+    if (!m_pending.isEmpty())
+        m_view->load(std::exchange(m_pending, QUrl()));
 }
 
 QString WebEngineView::currentUrl() const
 {
-    const QUrl url = m_view->url();
+    const QUrl url = m_pending.isEmpty() ? m_view->url() : m_pending;
     if (url.isEmpty())
         return QString();
     if (url.isLocalFile())

@@ -32,8 +32,14 @@ public:
     // A full path as a local file; an address with a scheme ("https://...") as it is.
     static QUrl urlOf(const QString &address);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWebEngineView *m_view = nullptr;
+    // What a hidden view was told to show; it loads when the view is first shown, so that the
+    // pages of tabs nobody looks at do not hold up the one in front.
+    QUrl m_pending;
     // Kept until the page has been printed: printing runs after print() returns.
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -86,6 +86,7 @@ private slots:
     void emptyBeforeTheFirstPage();
     void everyKindOfPageRenders();
     void sameAddressShowsTheNewContent();
+    void hiddenViewLoadsWhenShown();
     void dateLinkLeadsToTheDayAndBack();
 };
 
@@ -162,6 +163,28 @@ void TestWebEngineView::sameAddressShowsTheNewContent()
         QVERIFY(show(&view, path));
         QCOMPARE(runScript(&view, QStringLiteral("document.body.innerText")).toString(), text);
     }
+    QCOMPARE(view.currentUrl(), path);
+}
+
+void TestWebEngineView::hiddenViewLoadsWhenShown()
+{
+    TempHome home;
+    const QString path = home.path() + QStringLiteral("/tongji.htm");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<html><head><title>hidden</title></head><body>x</body></html>");
+    file.close();
+
+    WebEngineView view;
+    QSignalSpy loaded(view.engineView(), &QWebEngineView::loadFinished);
+    view.navigate(path);
+    // Told what to show, it says so, but loads nothing while nobody can see it.
+    QCOMPARE(view.currentUrl(), path);
+    QTest::qWait(300);
+    QCOMPARE(loaded.size(), 0);
+    view.show();
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(runScript(&view, QStringLiteral("document.title")).toString(), QStringLiteral("hidden"));
     QCOMPARE(view.currentUrl(), path);
 }
 
