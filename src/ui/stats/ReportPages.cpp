@@ -3,7 +3,6 @@
 #include "app/Clock.h"
 #include "app/DateTexts.h"
 #include "app/FileNames.h"
-#include "app/LedgerApp.h"
 #include "app/TextHelpers.h"
 #include "report/PageFile.h"
 #include "report/ReportLabels.h"
@@ -14,7 +13,6 @@
 #include "ui/stats/StatisticsState.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 
@@ -40,7 +38,7 @@ QString placeholderName(const QString &dayLabel)
 } // namespace
 
 ReportPages::ReportPages(LedgerApp &app, BookDatabase &book, StatisticsState &state)
-    : m_app(app)
+    : m_dir(app)
     , m_state(state)
     , m_queries(book)
 {
@@ -48,33 +46,12 @@ ReportPages::ReportPages(LedgerApp &app, BookDatabase &book, StatisticsState &st
 
 QString ReportPages::htmlDir() const
 {
-    // The start-up task names the directory; until it has run, it is where it will be.
-    QString dir = m_app.htmlDir.isEmpty() ? m_app.reportDir() : m_app.htmlDir;
-    if (!dir.endsWith(u'/'))
-        dir += u'/';
-    return dir;
+    return m_dir.path();
 }
 
 QString ReportPages::pathOf(const QString &fileName) const
 {
-    return htmlDir() + fileName;
-}
-
-bool ReportPages::prepareHtmlDir() const
-{
-    return QDir().mkpath(htmlDir());
-}
-
-QSet<QString> ReportPages::filesOfHtmlDir() const
-{
-    // One listing of the directory, unsorted.
-    QSet<QString> names;
-    QDirIterator files(htmlDir(), QDir::Files);
-    while (files.hasNext()) {
-        files.next();
-        names.insert(files.fileName());
-    }
-    return names;
+    return m_dir.pathOf(fileName);
 }
 
 ReportPages::Pass ReportPages::listPass(StatisticsQueries::Period period)
@@ -92,7 +69,7 @@ ReportPages::Pass ReportPages::listPass(StatisticsQueries::Period period)
         }
         page.addRow(HtmlText::escaped(label), wholeAmount(row.expense), wholeAmount(row.income));
     }
-    prepareHtmlDir();
+    m_dir.prepare();
     const QString name = period == StatisticsQueries::Period::Year  ? YearlyPage
                          : period == StatisticsQueries::Period::Month ? MonthlyPage
                                                                       : DailyPage;
@@ -121,7 +98,7 @@ ReportPages::Pass ReportPages::dailyPass()
 {
     Pass pass = listPass(StatisticsQueries::Period::Day);
     // A placeholder says the same for its day at every run, so one that is there already stays.
-    const QSet<QString> existing = filesOfHtmlDir();
+    const QSet<QString> existing = m_dir.files();
     for (const GroupSum &row : std::as_const(pass.rows)) {
         const QString label = ReportLabels::dayLabel(row.key);
         const QString name = placeholderName(label);
@@ -140,7 +117,7 @@ ReportPages::DayLabels ReportPages::dayLabels(qsizetype days) const
     // A month of days is quicker looked up one by one than by listing thousands of pages.
     labels.listed = days > 62;
     if (labels.listed)
-        labels.pages = filesOfHtmlDir();
+        labels.pages = m_dir.files();
     return labels;
 }
 
@@ -161,7 +138,7 @@ HtmlText ReportPages::DayLabels::of(const QString &dayKey) const
 
 void ReportPages::writePeriodPage(const QString &fileName, const HtmlText &page)
 {
-    prepareHtmlDir();
+    m_dir.prepare();
     const QString path = pathOf(fileName);
     PageFile::write(path, page);
     m_state.backTarget = path;
@@ -210,7 +187,7 @@ void ReportPages::singleDayPage(const QString &label, WebView &periodView)
     SingleDayPage page(m_state.backTarget);
     for (const DayEntry &entry : m_queries.entriesOfDay(ReportLabels::dayKeyOfLabel(label)))
         page.addRow(label, amountText(entry.expense), amountText(entry.income), entry.note);
-    prepareHtmlDir();
+    m_dir.prepare();
     PageFile::write(pathOf(SingleDay), page.html());
     periodView.navigate(pathOf(SingleDay));
 }

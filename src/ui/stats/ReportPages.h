@@ -3,6 +3,7 @@
 #include "report/BarScale.h"
 #include "report/HtmlText.h"
 #include "store/StatisticsQueries.h"
+#include "ui/stats/ReportDirectory.h"
 
 #include <QDate>
 #include <QList>
@@ -80,10 +81,7 @@ private:
     // A period page of the days with entries, in the order of the rows.
     HtmlText periodPage(const QList<GroupSum> &rows) const;
     void writePeriodPage(const QString &fileName, const HtmlText &page);
-    QSet<QString> filesOfHtmlDir() const;
-    bool prepareHtmlDir() const;
-
-    LedgerApp &m_app;
+    ReportDirectory m_dir;
     StatisticsState &m_state;
     StatisticsQueries m_queries;
 };

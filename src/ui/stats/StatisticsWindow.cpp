@@ -10,8 +10,10 @@
 #include "ui/stats/DateRangePanel.h"
 #include "ui/stats/DayChartPanel.h"
 #include "ui/stats/FlatButton.h"
+#include "ui/stats/KeywordQuery.h"
 #include "ui/stats/MonthChartPanel.h"
 #include "ui/stats/PeriodDates.h"
+#include "ui/stats/ShareBreakdown.h"
 #include "ui/stats/StatisticsState.h"
 
 #include <QDateEdit>
@@ -82,9 +84,7 @@ StatisticsWindow::StatisticsWindow(LedgerApp &app, BookDatabase &book, Statistic
     createListPage(DailyTab, QStringLiteral("按日统计"), m_dailyView);
     createListPage(MonthlyTab, QStringLiteral("按月统计"), m_monthlyView);
     createListPage(YearlyTab, QStringLiteral("按年统计"), m_yearlyView);
-    createPage(QStringLiteral("按经手人统计"));
-    createPage(QStringLiteral("按收支说明统计"));
-    createPage(QStringLiteral("按关键词统计"));
+    createSharePages(book);
     createChartPages();
     connect(m_tabs, &QTabWidget::currentChanged, this, &StatisticsWindow::onTabChanged);
 
@@ -148,6 +148,16 @@ void StatisticsWindow::createPeriodPage()
     AnchorLayout::attach(m_monthForward, false, true, true, false);
 }
 
+void StatisticsWindow::createSharePages(BookDatabase &book)
+{
+    m_personShares = new ShareBreakdown(ShareBreakdown::Field::Person, book, m_state);
+    m_tabs->addTab(m_personShares, QStringLiteral("按经手人统计"));
+    m_noteShares = new ShareBreakdown(ShareBreakdown::Field::Note, book, m_state);
+    m_tabs->addTab(m_noteShares, QStringLiteral("按收支说明统计"));
+    m_keywordQuery = new KeywordQuery(m_app, book, m_state);
+    m_tabs->addTab(m_keywordQuery, QStringLiteral("按关键词统计"));
+}
+
 void StatisticsWindow::createListPage(Tab tab, const QString &title, WebView *&view)
 {
     QWidget *page = createPage(title);
@@ -209,20 +219,31 @@ void StatisticsWindow::prepare()
 {
     const QDate now = today();
     m_rangePanel->setRange(QDate(now.year(), now.month(), 1), now);
-    m_state.knownYears.add(QStringLiteral("所有年"));
+    m_personShares->addPeriod(ShareBreakdown::AllYears);
+    m_noteShares->addPeriod(ShareBreakdown::AllYears);
+    m_state.knownYears.add(ShareBreakdown::AllYears);
     runYearlyPass();
     runMonthlyPass();
     runDailyPass();
+    m_keywordQuery->fillKeywords(false);
+    // By person expense and income, then by note: each page reads its sums once for both sides.
+    m_personShares->computeBoth();
+    m_noteShares->computeBoth();
     onThisMonth();
 }
 
 void StatisticsWindow::runYearlyPass()
 {
     const ReportPages::Pass pass = m_pages.yearlyPass();
-    for (const GroupSum &row : pass.rows)
+    for (const GroupSum &row : pass.rows) {
+        m_personShares->addPeriod(row.key);
+        m_noteShares->addPeriod(row.key);
         m_monthChart->addYear(row.key);
+    }
     if (m_yearlyView->currentUrl().isEmpty())
         m_yearlyView->navigate(pass.path);
+    m_personShares->selectFirstPeriod();
+    m_noteShares->selectFirstPeriod();
     m_monthChart->selectLatestYear();
 }
 

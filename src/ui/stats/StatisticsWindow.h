@@ -12,10 +12,12 @@ class ClickLabel;
 class DateRangePanel;
 class DayChartPanel;
 class FlatButton;
+class KeywordQuery;
 class MonthChartPanel;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class ShareBreakdown;
 class WebView;
 struct LedgerApp;
 struct StatisticsState;
@@ -23,7 +25,7 @@ struct StatisticsState;
 // "收支统计报表": the statistics of the current book on seven pages. The first shows the
 // sums of a period day by day, chosen with the period buttons, the month steps or a range of
 // dates; the next three list the sums by day, month and year, with bar charts of a month's days
-// and a year's months.
+// and a year's months; then the shares by person and by note, and the keyword query.
 class StatisticsWindow : public QMainWindow
 {
     Q_OBJECT
@@ -77,6 +79,9 @@ public:
     QPushButton *daySwitch() const { return m_daySwitch; }
     QPushButton *monthSwitch() const { return m_monthSwitch; }
     QTimer *dateLinkTimer() const { return m_dateLinkTimer; }
+    ShareBreakdown *personShares() const { return m_personShares; }
+    ShareBreakdown *noteShares() const { return m_noteShares; }
+    KeywordQuery *keywordQuery() const { return m_keywordQuery; }
     ReportPages &pages() { return m_pages; }
 
 private:
@@ -84,6 +89,7 @@ private:
     void createPeriodPage();
     void createListPage(Tab tab, const QString &title, WebView *&view);
     void createChartPages();
+    void createSharePages(BookDatabase &book);
     QPushButton *createSwitchButton(QWidget *page, QWidget *panel, const QString &name);
     void toggleChart(QPushButton *button, QWidget *panel);
 
@@ -113,4 +119,7 @@ private:
     QPushButton *m_daySwitch = nullptr;
     QPushButton *m_monthSwitch = nullptr;
     QTimer *m_dateLinkTimer = nullptr;
+    ShareBreakdown *m_personShares = nullptr;
+    ShareBreakdown *m_noteShares = nullptr;
+    KeywordQuery *m_keywordQuery = nullptr;
 };

@@ -2,20 +2,25 @@
 #include "MainWindowFixture.h"
 
 #include "store/BookDatabase.h"
+#include "store/UsageCounters.h"
 #include "ui/main/NavigationPanel.h"
 #include "ui/stats/BarChart.h"
 #include "ui/stats/ClickLabel.h"
 #include "ui/stats/DateRangePanel.h"
 #include "ui/stats/DayChartPanel.h"
 #include "ui/stats/FlatButton.h"
+#include "ui/stats/KeywordQuery.h"
 #include "ui/stats/MonthChartPanel.h"
 #include "ui/stats/ReportPrintWindow.h"
+#include "ui/stats/ShareBreakdown.h"
+#include "ui/stats/SharePanel.h"
 #include "ui/stats/StatisticsState.h"
 #include "ui/stats/StatisticsWindow.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,8 +123,9 @@ private slots:
 void TestStatisticsWindow::openingWritesEveryListAndShowsThisMonth()
 {
     Fixture f;
-    f.book.add(EntryKind::Expense, 12.5, QDateTime(QDate(2011, 3, 2), QTime(9, 0)));
-    f.book.add(EntryKind::Income, 3000, QDateTime(QDate(2012, 5, 7), QTime(9, 0)));
+    f.book.add(EntryKind::Expense, 12.5, QDateTime(QDate(2011, 3, 2), QTime(9, 0)), QStringLiteral("早饭"));
+    f.book.add(EntryKind::Income, 3000, QDateTime(QDate(2012, 5, 7), QTime(9, 0)), QStringLiteral("工资"));
+    UsageCounters(f.book.book()).countEvent(EntryKind::Expense, QStringLiteral("早饭"));
     f.state.monthOffset = -4;
     StatisticsWindow &window = f.open();
 
@@ -152,6 +158,19 @@ void TestStatisticsWindow::openingWritesEveryListAndShowsThisMonth()
     QCOMPARE(window.rangePanel()->endPicker()->date(), QDate(2012, 5, 9));
     QVERIFY(window.dateLinkTimer()->isActive());
     QCOMPARE(window.dateLinkTimer()->interval(), 1000);
+
+    // The share pages show every year of the book, with all entries computed.
+    for (ShareBreakdown *shares : {window.personShares(), window.noteShares()}) {
+        QCOMPARE(shares->periodSelector()->count(), 3);
+        QCOMPARE(shares->periodSelector()->currentText(), QStringLiteral("所有年"));
+        QCOMPARE(shares->periodSelector()->itemText(2), QStringLiteral("2012"));
+    }
+    QCOMPARE(window.personShares()->panel(ShareBreakdown::Expense)->totalLabel()->text(), QStringLiteral("总金额:12"));
+    QCOMPARE(window.noteShares()->panel(ShareBreakdown::Income)->nameLabel(0)->text(), QStringLiteral("工资"));
+    QCOMPARE(window.noteShares()->panel(ShareBreakdown::Expense)->totalLabel()->text(), QStringLiteral("总金额:12"));
+    QCOMPARE(window.keywordQuery()->keywordBox()->currentText(), QStringLiteral("早饭"));
+    window.tabs()->setCurrentIndex(StatisticsWindow::KeywordTab);
+    QCOMPARE(window.windowTitle(), QStringLiteral("收支统计报表 - 按关键词统计"));
 }
 
 void TestStatisticsWindow::periodButtons_data()
