@@ -8,6 +8,7 @@
 #include "app/StoragePaths.h"
 #include "platform/ExitSignals.h"
 #include "ui/common/BookAccess.h"
+#include "report/ReportImages.h"
 #include "store/BookDatabase.h"
 #include "store/BookTemplate.h"
 #include "store/EntryStore.h"
@@ -20,13 +21,13 @@
 #include "ui/main/NavigationPanel.h"
 #include "ui/main/OverviewPanel.h"
 #include "ui/main/RecordList.h"
-#include "ui/main/ReportImages.h"
 #include "ui/main/ViewChoicePanel.h"
 #include "ui/mobile/MobileEntriesWindow.h"
 #include "ui/notepad/NotepadWindow.h"
 #include "ui/online/UpdateCheck.h"
 #include "ui/options/ExitBackup.h"
 #include "ui/options/OptionsWindow.h"
+#include "ui/stats/StatisticsWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -153,7 +154,7 @@ void MainWindow::createLeftColumn()
     connect(m_navigation, &NavigationPanel::addClicked, this, &MainWindow::addEntry);
     connect(m_navigation, &NavigationPanel::mobileClicked, this, &MainWindow::openMobileEntries);
     connect(m_navigation, &NavigationPanel::exitClicked, this, &MainWindow::exitProgram);
-    m_navigation->setPending(NavigationPanel::Statistics, PendingTip);
+    connect(m_navigation, &NavigationPanel::statisticsClicked, this, &MainWindow::openStatistics);
 
     m_overview = new OverviewPanel(m_app, m_book, m_client);
     m_overview->setGeometry(3, BannerHeight + 3, 155, DesignHeight - BannerHeight - 6);
@@ -228,7 +229,7 @@ void MainWindow::createMenus()
     m_systemMenu = createMenu(QStringLiteral("快速菜单"), QStringLiteral("systemMenu"), {
         {"bookListAction", QStringLiteral("多账本管理"), &MainWindow::openBookList},
         {"", QString(), nullptr},
-        {"statisticsAction", QStringLiteral("统计报表"), nullptr},
+        {"statisticsAction", QStringLiteral("统计报表"), &MainWindow::openStatistics},
         {"mobileAction", QStringLiteral("手机记账"), &MainWindow::openMobileEntries},
         {"notepadAction", QStringLiteral("私密记事本"), &MainWindow::openNotepad},
         {"", QString(), nullptr},
@@ -456,6 +457,12 @@ void MainWindow::onBookSwitched(const QString &bookName)
 void MainWindow::openNotepad()
 {
     NotepadWindow::open(m_app, m_book, this);
+}
+
+void MainWindow::openStatistics()
+{
+    if (BookAccess::check(this, m_book))
+        StatisticsWindow::open(m_app, m_book);
 }
 
 void MainWindow::openOptions()

@@ -57,6 +57,7 @@ public:
     void openOptions();
     void openMobileEntries();
     void checkForUpdate();
+    void openStatistics();
 
     // Runs the exit sequence once; later calls do nothing.
     void shutDown();
