@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 build() {
     cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
-    cmake --build build -j2 "$@"
+    cmake --build build -j"${JOBS:-$(nproc)}" "$@"
 }
 
 # One build at a time on this machine.

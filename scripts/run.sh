@@ -11,8 +11,10 @@ if [[ $(id -u) -eq 0 ]]; then
     export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
 
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-    echo "No desktop display found; starting the program on a virtual display (xvfb-run)." >&2
-    exec xvfb-run -a ./build/kelvor-ledger "$@"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+    echo "No desktop display found (DISPLAY and WAYLAND_DISPLAY are not set)." >&2
+    echo "Start the program from a desktop session, or run it on a virtual display:" >&2
+    echo "    xvfb-run -a ./build/kelvor-ledger" >&2
+    exit 1
 fi
 exec ./build/kelvor-ledger "$@"

@@ -60,6 +60,9 @@ QStringList indexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS home_sz_day ON home_sz(我的日, 我的支出, 我的收入)"),
         // Date ranges.
         QStringLiteral("CREATE INDEX IF NOT EXISTS home_sz_time ON home_sz(我的时间)"),
+        // Shares of every entry by person and by note, read from the index alone.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_sz_person ON home_sz(我的操作员, 我的支出, 我的收入)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_sz_note ON home_sz(我的备注, 我的支出, 我的收入)"),
     };
 }
 

@@ -93,6 +93,7 @@ void TestAccess::wrongPasswordIsRemembered()
     TestBook book(m_dir.filePath(QStringLiteral("wrong")));
     setStoredPassword(book, PasswordHash::hash(QStringLiteral("secret1")));
     dialogs.answerText(QStringLiteral("guess"));
+    dialogs.answerOk();
     QVERIFY(!BookAccess::check(nullptr, book.book()));
     QCOMPARE(dialogs.shown().size(), 2);
     QCOMPARE(dialogs.last().title, QStringLiteral("认证结果"));

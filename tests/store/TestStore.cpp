@@ -178,6 +178,7 @@ void TestStore::updateRewritesAndKeepsTheTime()
 
     // An entry that is gone is not "saved".
     ScriptedDialogs dialogs;
+    dialogs.answerOk();
     QVERIFY(!store.update(number + 100, EntryKind::Expense, 1, moved, QString(), QString()));
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.last().text, QStringLiteral("要修改的记录已不存在: ") + book.path());
@@ -188,6 +189,7 @@ void TestStore::overLongPersonIsRefusedByTheEngine()
     ScriptedDialogs dialogs;
     TestBook book(m_dir.filePath(QStringLiteral("long")));
     const QString name51(51, QChar(u'名'));
+    dialogs.answerOk();
     QCOMPARE(book.add(EntryKind::Expense, 1, May8, QStringLiteral("x"), name51), 0);
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.last().icon, Dialogs::Icon::None);
@@ -265,6 +267,7 @@ void TestStore::damagedBookIsReportedAndLeftAlone()
     LedgerApp app;
     app.bookPath = path;
     BookDatabase book(app);
+    dialogs.answerOk();
     QVERIFY(!book.readHeader());
     QVERIFY(!BookAccess::check(nullptr, book));
     QVERIFY(!book.ensureOpen());
@@ -288,6 +291,7 @@ void TestStore::foreignDatabaseIsNotABook()
     LedgerApp app;
     app.bookPath = path;
     BookDatabase book(app);
+    dialogs.answerOk();
     QVERIFY(!BookAccess::check(nullptr, book));
     QCOMPARE(dialogs.shown().size(), 1);
     QVERIFY(dialogs.last().text.contains(QStringLiteral("home_zbname")));

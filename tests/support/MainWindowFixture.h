@@ -9,6 +9,8 @@
 #include "store/BookDatabase.h"
 #include "ui/main/MainWindow.h"
 
+#include <QAction>
+
 #include <memory>
 
 // A started main window on a book prepared by the test, in a temporary home with a fixed clock
@@ -40,6 +42,12 @@ public:
         window->show();
         window->runStartupTask();
         return *window;
+    }
+
+    // A menu item of the started window, by its object name.
+    QAction *action(const char *objectName) const
+    {
+        return window->findChild<QAction *>(QLatin1String(objectName));
     }
 
     TempHome home;

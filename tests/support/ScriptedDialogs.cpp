@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include <QTest>
+
 ScriptedDialogs::ScriptedDialogs()
 {
     Dialogs::setInstance(this);
@@ -9,20 +11,28 @@ ScriptedDialogs::ScriptedDialogs()
 ScriptedDialogs::~ScriptedDialogs()
 {
     Dialogs::setInstance(nullptr);
+    // An answer nobody asked for means a dialog the test expected never came.
+    if (pendingAnswers() > 0 && !QTest::currentTestFailed())
+        QTest::qFail(qPrintable(QStringLiteral("%1 scripted dialog answer(s) left over").arg(pendingAnswers())),
+                     __FILE__, __LINE__);
+}
+
+void ScriptedDialogs::unexpectedDialog(const QString &title, const QString &text)
+{
+    ++m_unexpected;
+    if (!QTest::currentTestFailed())
+        QTest::qFail(qPrintable(QStringLiteral("unexpected dialog \"%1\": %2").arg(title, text)), __FILE__, __LINE__);
 }
 
 Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &title, const QString &text, Icon icon,
                                          Buttons buttons)
 {
     m_shown.append({Shown::Kind::Message, title, text, icon, buttons, false});
-    if (buttons == Buttons::Ok) {
-        if (!m_answers.isEmpty() && m_answers.first() == Answer::Ok)
-            m_answers.removeFirst();
-        return Answer::Ok;
-    }
-    if (m_answers.isEmpty()) {
-        ++m_unexpected;
-        return Answer::No;
+    const bool fits = !m_answers.isEmpty()
+        && (buttons == Buttons::Ok ? m_answers.first() == Answer::Ok : m_answers.first() != Answer::Ok);
+    if (!fits) {
+        unexpectedDialog(title, text);
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
     }
     return m_answers.takeFirst();
 }
@@ -32,7 +42,7 @@ std::optional<QString> ScriptedDialogs::askText(QWidget *, const QString &title,
 {
     m_shown.append({Shown::Kind::Question, title, prompt, Icon::None, Buttons::Ok, masked});
     if (m_texts.isEmpty()) {
-        ++m_unexpected;
+        unexpectedDialog(title, prompt);
         return std::nullopt;
     }
     return m_texts.takeFirst();

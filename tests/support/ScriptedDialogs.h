@@ -6,8 +6,9 @@
 #include <QString>
 
 // Answers the program's message boxes and questions from a script and records what was shown.
-// Installed for its lifetime. A dialog that comes with no scripted answer left is answered
-// No / cancel and counted as unexpected.
+// Installed for its lifetime. Every dialog needs its scripted answer (answerOk for a message
+// box): a dialog without one fails the test (it is answered No / cancel), and so do answers
+// left over when the script ends.
 class ScriptedDialogs : public Dialogs
 {
 public:
@@ -43,6 +44,8 @@ public:
                                    bool masked) override;
 
 private:
+    void unexpectedDialog(const QString &title, const QString &text);
+
     QList<Shown> m_shown;
     QList<Answer> m_answers;
     QList<std::optional<QString>> m_texts;

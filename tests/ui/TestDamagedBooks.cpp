@@ -164,6 +164,7 @@ void TestDamagedBooks::startOffersTheNewestGoodCopy()
     damage(home.path(), how);
     const QByteArray damaged = contentOf(home.path());
     home.dialogs.answerYes();
+    home.dialogs.answerOk();
 
     Run run;
     // Damage that only the entries show is offered once the start is over.
@@ -202,6 +203,7 @@ void TestDamagedBooks::decliningChangesNothing()
     QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 0);
     // Later actions tell the damage as before, without asking again.
     QCoreApplication::processEvents();
+    home.dialogs.answerOk();
     run.window.refresh();
     QCOMPARE(home.dialogs.shown().size(), 2);
     QCOMPARE(home.dialogs.last().buttons, Dialogs::Buttons::Ok);
@@ -220,6 +222,7 @@ void TestDamagedBooks::withoutAGoodCopyTheDamageIsOnlyTold()
     QVERIFY(QFile::remove(home.app.backupDir() + QStringLiteral("2026年12月10日21时3分7秒.mdb")));
     damage(home.path(), QStringLiteral("random bytes"));
     const QByteArray damaged = contentOf(home.path());
+    home.dialogs.answerOk();
 
     Run run;
     QCoreApplication::processEvents();
@@ -242,6 +245,7 @@ void TestDamagedBooks::damageFoundLaterInTheRunIsOffered()
     // Overwritten by something else while the program runs.
     damage(home.path(), QStringLiteral("random bytes"));
     home.dialogs.answerYes();
+    home.dialogs.answerOk();
     run.window.refresh();
     QTRY_COMPARE(home.dialogs.shown().size(), 2);
     QVERIFY(home.dialogs.shown().first().text.endsWith(QStringLiteral("是否用 2026年12月12日20时15分 的备份恢复?")));
@@ -266,6 +270,7 @@ void TestDamagedBooks::switchingToADamagedBookOffersItsCopy()
     // Damaged after it was listed.
     damage(trip, QStringLiteral("random bytes"));
     home.dialogs.answerYes();
+    home.dialogs.answerOk();
     list.onOpen();
 
     QCOMPARE(home.dialogs.shown().size(), 2);
@@ -298,6 +303,7 @@ void TestDamagedBooks::copiesOfOtherBooksAreNeverOffered()
 
     // At start the damaged book's name is unknown; the offer then names the copy's book.
     damage(home.path(), QStringLiteral("random bytes"));
+    home.dialogs.answerNo();
     Run run;
     QVERIFY(home.dialogs.shown().first().text.endsWith(
         QStringLiteral("是否用 2026年12月13日9时5分 的备份(账本[家庭主要帐目])恢复?")));

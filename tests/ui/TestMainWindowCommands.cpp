@@ -59,7 +59,7 @@ void TestMainWindowCommands::menusHoldTheirItemsInOrder()
              QStringList({"修改", "删除", "刷新", "分享到微博", "-", "按指定时间显示", "以网页形式显示", "以文本形式显示"}));
 
     // "退出软件" ends the program through the exit sequence.
-    window.systemMenu()->actions().last()->trigger();
+    fixture.action("exitAction")->trigger();
     QVERIFY(window.isShutDown());
 }
 
@@ -93,7 +93,7 @@ void TestMainWindowCommands::deleteWithoutAsking()
     const qint64 number = fixture.book().add(EntryKind::Expense, 1, May10, QStringLiteral("早饭"));
     MainWindow &window = fixture.start();
     window.recordList()->selectRow(0);
-    window.listMenu()->actions().at(1)->trigger(); // "删除"
+    fixture.action("deleteAction")->trigger();
     QVERIFY(fixture.dialogs.shown().isEmpty());
     QCOMPARE(window.recordList()->model()->rowCount(), 0);
     QCOMPARE(fixture.database.connection().isOpen(), true);
@@ -180,6 +180,7 @@ void TestMainWindowCommands::commandsStopWithoutTheBookPassword()
     QCOMPARE(window.recordList()->model()->rowCount(), 0);
 
     fixture.dialogs.answerText(QStringLiteral("wrong"));
+    fixture.dialogs.answerOk();
     window.showFilterPanel();
     QVERIFY(!window.filterPanel()->isVisible());
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("授权密码错误"));
@@ -196,7 +197,7 @@ void TestMainWindowCommands::notepadOpenAtExitOffersToSave()
 {
     MainWindowFixture fixture(May10);
     MainWindow &window = fixture.start();
-    window.systemMenu()->actions().at(4)->trigger(); // "私密记事本", no password
+    fixture.action("notepadAction")->trigger(); // no password
     NotepadWindow *notepad = nullptr;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (auto *found = qobject_cast<NotepadWindow *>(widget); found && found->isVisible())
@@ -204,7 +205,7 @@ void TestMainWindowCommands::notepadOpenAtExitOffersToSave()
     }
     QVERIFY(notepad);
     // Asking again brings the same window forward rather than opening a second one.
-    window.systemMenu()->actions().at(4)->trigger();
+    fixture.action("notepadAction")->trigger();
     int open = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())
         open += qobject_cast<NotepadWindow *>(widget) && widget->isVisible() ? 1 : 0;
@@ -241,11 +242,11 @@ void TestMainWindowCommands::editorAddsAndModifiesFromTheList()
     window.recordList()->selectRow(2);
     window.modifyEntry();
     window.recordList()->selectRow(1);
-    window.listMenu()->actions().at(0)->trigger(); // "修改"
+    fixture.action("modifyAction")->trigger();
     QVERIFY(!editor->isVisible());
 
     window.recordList()->selectRow(0);
-    window.listMenu()->actions().at(0)->trigger();
+    fixture.action("modifyAction")->trigger();
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->windowTitle(), QStringLiteral("修改记录"));
     QCOMPARE(editor->entryNumber(), window.recordList()->recordModel()->entryNumberAt(0));

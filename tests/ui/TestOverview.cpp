@@ -124,6 +124,7 @@ void TestOverview::summaryMessage()
 {
     MainWindowFixture fixture(day(2012, 5, 10));
     MainWindow &window = fixture.start();
+    fixture.dialogs.answerOk();
     window.overviewPanel()->showSummary();
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("统计概况"));
     QCOMPARE(fixture.dialogs.last().icon, Dialogs::Icon::Information);

@@ -248,6 +248,7 @@ void TestRecordList::dateRange()
 
     window.showFilterPanel();
     filter->setRange(QDate(2012, 5, 2), QDate(2012, 5, 1));
+    fixture.dialogs.answerOk();
     filter->rangeButton()->click();
     QCOMPARE(fixture.dialogs.shown().size(), 1);
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示"));
@@ -324,7 +325,12 @@ void TestRecordList::bookWithoutAColumnShowsNoBlankRows()
     MainWindowFixture fixture(May10);
     fixture.book().add(EntryKind::Expense, 1, at(5, 1));
     DbConnection &book = fixture.book().book().connection();
-    QVERIFY(book.execute(QStringLiteral("alter table home_sz drop column 我的备注")));
+    // Rebuilt without the note column, as a book damaged by another tool might be.
+    for (const char *statement : {"alter table home_sz rename to home_sz_old",
+                                  "create table home_sz as select 我的编号, 我的日期, 我的支出, 我的收入, 我的操作员,"
+                                  " 我的日, 我的月, 我的年, 我的时间 from home_sz_old",
+                                  "drop table home_sz_old"})
+        QVERIFY(book.execute(QString::fromUtf8(statement)));
     fixture.dialogs.answerOk();
     MainWindow &window = fixture.start();
     QCOMPARE(fixture.dialogs.shown().size(), 1);

@@ -158,6 +158,7 @@ void TestStartup::damagedBookIsLeftUntouched()
     writeFile(path, junk);
 
     Run run;
+    dialogs.answerOk();
     run.window.start();
     run.window.show();
     QVERIFY(run.window.isVisible());

@@ -8,6 +8,7 @@
 #include "app/StoragePaths.h"
 #include "platform/ExitSignals.h"
 #include "ui/common/BookAccess.h"
+#include "report/ReportImages.h"
 #include "ui/common/BookRecovery.h"
 #include "store/BookDatabase.h"
 #include "store/BookTemplate.h"
@@ -21,13 +22,13 @@
 #include "ui/main/NavigationPanel.h"
 #include "ui/main/OverviewPanel.h"
 #include "ui/main/RecordList.h"
-#include "ui/main/ReportImages.h"
 #include "ui/main/ViewChoicePanel.h"
 #include "ui/mobile/MobileEntriesWindow.h"
 #include "ui/notepad/NotepadWindow.h"
 #include "ui/online/UpdateCheck.h"
 #include "ui/options/ExitBackup.h"
 #include "ui/options/OptionsWindow.h"
+#include "ui/stats/StatisticsWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -76,7 +77,13 @@ MainWindow::MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
     createCommandButtons();
     createMenus();
     attachAnchors();
-    m_list->setCompanions(m_views, m_addButton, m_deleteButton, m_overview);
+    m_list->setViewChoice(m_views);
+    connect(m_list, &RecordList::standingViewFilled, this, [this] {
+        m_addButton->setEnabled(true);
+        m_overview->refresh();
+    });
+    connect(m_list, &RecordList::selectedEntryChanged, this,
+            [this](qint64 number) { m_deleteButton->setEnabled(number > 0); });
     m_overview->setFilterPanel(m_filter);
 
     m_exitSignals = new ExitSignals(this);
@@ -148,7 +155,7 @@ void MainWindow::createLeftColumn()
     connect(m_navigation, &NavigationPanel::addClicked, this, &MainWindow::addEntry);
     connect(m_navigation, &NavigationPanel::mobileClicked, this, &MainWindow::openMobileEntries);
     connect(m_navigation, &NavigationPanel::exitClicked, this, &MainWindow::exitProgram);
-    m_navigation->setPending(NavigationPanel::Statistics, PendingTip);
+    connect(m_navigation, &NavigationPanel::statisticsClicked, this, &MainWindow::openStatistics);
 
     m_overview = new OverviewPanel(m_app, m_book, m_client);
     m_overview->setGeometry(3, BannerHeight + 3, 155, DesignHeight - BannerHeight - 6);
@@ -186,53 +193,67 @@ void MainWindow::createCommandButtons()
     connect(m_addButton, &QPushButton::clicked, this, &MainWindow::addEntry);
 }
 
-QAction *MainWindow::addMenuItem(QMenu *menu, const QString &text, void (MainWindow::*slot)())
+// One row per menu item, in menu order; a row without a handler is shown but not offered yet,
+// and a row without text is a separator.
+struct MainWindow::MenuItem
 {
-    QAction *action = menu->addAction(text);
-    connect(action, &QAction::triggered, this, slot);
-    return action;
-}
+    const char *objectName;
+    QString text;
+    void (MainWindow::*handler)();
+};
 
-void MainWindow::addPendingItem(QMenu *menu, const QString &text)
+QMenu *MainWindow::createMenu(const QString &title, const QString &objectName, std::initializer_list<MenuItem> items)
 {
-    // Present in its place, but not offered before its window exists.
-    QAction *action = menu->addAction(text);
-    action->setEnabled(false);
-    action->setToolTip(PendingTip);
+    auto *menu = new QMenu(title, this);
+    menu->setObjectName(objectName);
+    menu->setToolTipsVisible(true);
+    for (const MenuItem &item : items) {
+        if (item.text.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(item.text);
+        action->setObjectName(QLatin1String(item.objectName));
+        if (item.handler) {
+            connect(action, &QAction::triggered, this, item.handler);
+        } else {
+            // Present in its place, but not offered before its window exists.
+            action->setEnabled(false);
+            action->setToolTip(PendingTip);
+        }
+    }
+    return menu;
 }
 
 void MainWindow::createMenus()
 {
-    m_systemMenu = new QMenu(QStringLiteral("快速菜单"), this);
-    m_systemMenu->setObjectName(QStringLiteral("systemMenu"));
-    m_systemMenu->setToolTipsVisible(true);
-    addMenuItem(m_systemMenu, QStringLiteral("多账本管理"), &MainWindow::openBookList);
-    m_systemMenu->addSeparator();
-    addPendingItem(m_systemMenu, QStringLiteral("统计报表"));
-    addMenuItem(m_systemMenu, QStringLiteral("手机记账"), &MainWindow::openMobileEntries);
-    addMenuItem(m_systemMenu, QStringLiteral("私密记事本"), &MainWindow::openNotepad);
-    m_systemMenu->addSeparator();
-    addMenuItem(m_systemMenu, QStringLiteral("软件选项"), &MainWindow::openOptions);
-    m_systemMenu->addSeparator();
-    addPendingItem(m_systemMenu, QStringLiteral("使用帮助"));
-    m_systemMenu->addSeparator();
-    addMenuItem(m_systemMenu, QStringLiteral("检测升级"), &MainWindow::checkForUpdate);
-    addPendingItem(m_systemMenu, QStringLiteral("联系我们"));
-    addPendingItem(m_systemMenu, QStringLiteral("软件主页"));
-    m_systemMenu->addSeparator();
-    addMenuItem(m_systemMenu, QStringLiteral("退出软件"), &MainWindow::exitProgram);
-
-    m_listMenu = new QMenu(QStringLiteral("表格菜单"), this);
-    m_listMenu->setObjectName(QStringLiteral("listMenu"));
-    m_listMenu->setToolTipsVisible(true);
-    addMenuItem(m_listMenu, QStringLiteral("修改"), &MainWindow::modifyEntry);
-    addMenuItem(m_listMenu, QStringLiteral("删除"), &MainWindow::deleteEntry);
-    addMenuItem(m_listMenu, QStringLiteral("刷新"), &MainWindow::refresh);
-    addPendingItem(m_listMenu, QStringLiteral("分享到微博"));
-    m_listMenu->addSeparator();
-    addMenuItem(m_listMenu, QStringLiteral("按指定时间显示"), &MainWindow::showFilterPanel);
-    addPendingItem(m_listMenu, QStringLiteral("以网页形式显示"));
-    addPendingItem(m_listMenu, QStringLiteral("以文本形式显示"));
+    m_systemMenu = createMenu(QStringLiteral("快速菜单"), QStringLiteral("systemMenu"), {
+        {"bookListAction", QStringLiteral("多账本管理"), &MainWindow::openBookList},
+        {"", QString(), nullptr},
+        {"statisticsAction", QStringLiteral("统计报表"), &MainWindow::openStatistics},
+        {"mobileAction", QStringLiteral("手机记账"), &MainWindow::openMobileEntries},
+        {"notepadAction", QStringLiteral("私密记事本"), &MainWindow::openNotepad},
+        {"", QString(), nullptr},
+        {"optionsAction", QStringLiteral("软件选项"), &MainWindow::openOptions},
+        {"", QString(), nullptr},
+        {"helpAction", QStringLiteral("使用帮助"), nullptr},
+        {"", QString(), nullptr},
+        {"updateAction", QStringLiteral("检测升级"), &MainWindow::checkForUpdate},
+        {"contactAction", QStringLiteral("联系我们"), nullptr},
+        {"homePageAction", QStringLiteral("软件主页"), nullptr},
+        {"", QString(), nullptr},
+        {"exitAction", QStringLiteral("退出软件"), &MainWindow::exitProgram},
+    });
+    m_listMenu = createMenu(QStringLiteral("表格菜单"), QStringLiteral("listMenu"), {
+        {"modifyAction", QStringLiteral("修改"), &MainWindow::modifyEntry},
+        {"deleteAction", QStringLiteral("删除"), &MainWindow::deleteEntry},
+        {"refreshAction", QStringLiteral("刷新"), &MainWindow::refresh},
+        {"shareAction", QStringLiteral("分享到微博"), nullptr},
+        {"", QString(), nullptr},
+        {"filterAction", QStringLiteral("按指定时间显示"), &MainWindow::showFilterPanel},
+        {"webPageAction", QStringLiteral("以网页形式显示"), nullptr},
+        {"textAction", QStringLiteral("以文本形式显示"), nullptr},
+    });
 }
 
 void MainWindow::attachAnchors()
@@ -456,6 +477,12 @@ void MainWindow::onBookSwitched(const QString &bookName)
 void MainWindow::openNotepad()
 {
     NotepadWindow::open(m_app, m_book, this);
+}
+
+void MainWindow::openStatistics()
+{
+    if (BookAccess::check(this, m_book))
+        StatisticsWindow::open(m_app, m_book);
 }
 
 void MainWindow::openOptions()

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <initializer_list>
 #include <memory>
 
 class BookDatabase;
@@ -56,6 +57,7 @@ public:
     void openOptions();
     void openMobileEntries();
     void checkForUpdate();
+    void openStatistics();
 
     // Runs the exit sequence once; later calls do nothing.
     void shutDown();
@@ -89,8 +91,8 @@ private:
     void createCommandButtons();
     void createMenus();
     void attachAnchors();
-    QAction *addMenuItem(QMenu *menu, const QString &text, void (MainWindow::*slot)());
-    void addPendingItem(QMenu *menu, const QString &text);
+    struct MenuItem;
+    QMenu *createMenu(const QString &title, const QString &objectName, std::initializer_list<MenuItem> items);
 
     void prepareBookFile();
     // Offers a backup for damage found in the book while the program runs, once the action

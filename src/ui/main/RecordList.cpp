@@ -4,12 +4,10 @@
 #include "app/LedgerApp.h"
 #include "ui/common/BookAccess.h"
 #include "store/BookDatabase.h"
-#include "ui/main/OverviewPanel.h"
 #include "ui/main/ViewChoicePanel.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QRadioButton>
 
 
@@ -48,13 +46,9 @@ void RecordList::setUpColumns()
     setColumnHidden(RecordListModel::EntryNumber, true);
 }
 
-void RecordList::setCompanions(ViewChoicePanel *views, QPushButton *addButton, QPushButton *deleteButton,
-                               OverviewPanel *overview)
+void RecordList::setViewChoice(ViewChoicePanel *views)
 {
     m_views = views;
-    m_addButton = addButton;
-    m_deleteButton = deleteButton;
-    m_overview = overview;
     connect(m_views, &ViewChoicePanel::viewChosen, this, &RecordList::onViewChosen);
 }
 
@@ -89,7 +83,6 @@ void RecordList::showStandingView(int view)
 {
     m_views->check(ViewChoicePanel::View(view));
     m_views->setEnabled(true);
-    m_addButton->setEnabled(true);
     showRows(standingSelection(view), RecordListModel::Colouring::Standing);
     if (m_model->entryCount() == 0)
         setEnabled(false);
@@ -100,8 +93,7 @@ void RecordList::showStandingView(int view)
         showStandingView(ViewChoicePanel::Last100);
         return;
     }
-    if (m_overview)
-        m_overview->refresh();
+    emit standingViewFilled();
 }
 
 void RecordList::fillMonth(const QString &monthKey)
@@ -137,8 +129,7 @@ void RecordList::onSelectionChanged()
     const QModelIndexList rows = selectionModel()->selectedRows();
     if (!rows.isEmpty())
         m_currentEntry = m_model->entryNumberAt(rows.first().row());
-    if (m_deleteButton)
-        m_deleteButton->setEnabled(entryNumberOfSelectedRow() > 0);
+    emit selectedEntryChanged(entryNumberOfSelectedRow());
 }
 
 void RecordList::contextMenuEvent(QContextMenuEvent *event)

@@ -6,8 +6,6 @@
 #include <QTableView>
 
 class BookDatabase;
-class OverviewPanel;
-class QPushButton;
 class ViewChoicePanel;
 struct LedgerApp;
 
@@ -19,9 +17,8 @@ class RecordList : public QTableView
 public:
     RecordList(LedgerApp &app, BookDatabase &book, QWidget *parent = nullptr);
 
-    // The controls that a standing-view fill updates.
-    void setCompanions(ViewChoicePanel *views, QPushButton *addButton, QPushButton *deleteButton,
-                       OverviewPanel *overview);
+    // The buttons that choose and show the standing view.
+    void setViewChoice(ViewChoicePanel *views);
 
     // Refills the list in the standing view (after any change of the entries or the book).
     void fill();
@@ -36,6 +33,10 @@ public:
     qint64 entryNumberOfSelectedRow() const;
 
 signals:
+    // The list shows a standing view again, after any change of the entries or the book.
+    void standingViewFilled();
+    // The entry of the selected row, 0 for none, the empty row or the totals row.
+    void selectedEntryChanged(qint64 number);
     void entryActivated(qint64 number);
     void contextMenuRequested(const QPoint &globalPosition);
 
@@ -53,8 +54,5 @@ private:
     BookDatabase &m_book;
     RecordListModel *m_model = nullptr;
     ViewChoicePanel *m_views = nullptr;
-    QPushButton *m_addButton = nullptr;
-    QPushButton *m_deleteButton = nullptr;
-    OverviewPanel *m_overview = nullptr;
     qint64 m_currentEntry = 0;
 };

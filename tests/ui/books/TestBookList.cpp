@@ -1,3 +1,4 @@
+#include "FixedClock.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 
@@ -6,13 +7,17 @@
 #include "ui/common/BookAccess.h"
 #include "store/BookDatabase.h"
 #include "store/BookTemplate.h"
+#include "store/EntryStore.h"
 #include "store/PasswordHash.h"
 #include "ui/books/BookFiles.h"
 #include "ui/books/BookListWindow.h"
 #include "store/BookPeek.h"
 #include "ui/books/NewBookWindow.h"
+#include "ui/entry/EntryEditor.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/RecordList.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -121,6 +126,8 @@ private slots:
     void deletionNeedsBothConfirmationsAndThePassword();
     void failedSwitchStaysOnTheCurrentBook();
     void failedDeletionIsReported();
+    void switchThroughTheMainWindow();
+    void newProtectedBook();
 };
 
 void TestBookList::listsTheBooksAndSelectsTheCurrentOne()
@@ -138,6 +145,7 @@ void TestBookList::listsTheBooksAndSelectsTheCurrentOne()
     damaged.close();
     BookTemplate::writeTo(home.bookDir() + QStringLiteral("备注.txt"));
 
+    dialogs.answerOk();
     BookListWindow list(run.app, run.book, &run.window);
     QCOMPARE(list.windowTitle(), QStringLiteral("请选择帐本"));
     QCOMPARE(list.list()->topLevelItemCount(), 3);
@@ -245,6 +253,8 @@ void TestBookList::refusedPasswordLeavesEverythingAsItWas()
         dialogs.answerText(*answer);
     else
         dialogs.cancelText();
+    if (complaint)
+        dialogs.answerOk();
     list.onOpen();
 
     QCOMPARE(dialogs.shown().size(), complaint ? 2 : 1);
@@ -374,6 +384,7 @@ void TestBookList::refusesEmptyFieldsExistingFilesAndUnwritableNames()
         NewBookWindow window(run.app, peek, NewBookWindow::Mode::Create, QString());
         window.nameBox()->setText(entry.name);
         window.fileNameBox()->setText(entry.fileName);
+        dialogs.answerOk();
         window.onOk();
         QCOMPARE(window.result(), int(QDialog::Rejected));
         QCOMPARE(dialogs.last().title, entry.title);
@@ -387,6 +398,7 @@ void TestBookList::refusesEmptyFieldsExistingFilesAndUnwritableNames()
         NewBookWindow window(run.app, peek, NewBookWindow::Mode::Create, QString());
         window.fileNameBox()->setText(typed);
         dialogs.clear();
+        dialogs.answerOk();
         window.onOk();
         QCOMPARE(window.result(), int(QDialog::Rejected));
         QCOMPARE(dialogs.shown().size(), 1);
@@ -488,6 +500,7 @@ void TestBookList::refusesToDeleteTheBookInUse()
     run.app.bookPath = home.bookDir() + QStringLiteral("../Data//home.mdb");
     BookListWindow list(run.app, run.book, &run.window);
     list.list()->setCurrentItem(rowOf(list, QStringLiteral("home.mdb")));
+    dialogs.answerOk();
     list.onDelete();
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.last().title, QStringLiteral("操作错误"));
@@ -523,9 +536,13 @@ void TestBookList::deletionNeedsBothConfirmationsAndThePassword()
     BookListWindow list(run.app, run.book, &run.window);
     list.list()->setCurrentItem(rowOf(list, QStringLiteral("b.mdb")));
     firstYes ? dialogs.answerYes() : dialogs.answerNo();
-    if (!password.isEmpty())
+    if (firstYes)
         dialogs.answerText(password);
-    secondYes ? dialogs.answerYes() : dialogs.answerNo();
+    const bool passwordRight = password == QStringLiteral("SECRET");
+    if (firstYes && !passwordRight)
+        dialogs.answerOk(); // the wrong password is said
+    if (passwordRight)
+        secondYes ? dialogs.answerYes() : dialogs.answerNo();
     list.onDelete();
 
     const auto &shown = dialogs.shown();
@@ -596,6 +613,76 @@ void TestBookList::failedDeletionIsReported()
     QCOMPARE(dialogs.shown().size(), 4);
     QVERIFY(dialogs.last().text.startsWith(QStringLiteral("账本文件无法删除: ") + path));
     QCOMPARE(dialogs.unexpected(), 0);
+}
+
+void TestBookList::switchThroughTheMainWindow()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    FixedClock clock(QDateTime(QDate(2012, 5, 10), QTime(9, 0)));
+    Run run;
+    const QString other = home.bookDir() + QStringLiteral("旅行.mdb");
+    makeBook(other, QStringLiteral("旅行"));
+    {
+        LedgerApp otherApp;
+        otherApp.bookPath = other;
+        BookDatabase otherBook(otherApp);
+        EntryStore(otherBook).insert(EntryKind::Expense, 88, QDateTime(QDate(2012, 5, 3), QTime(8, 0)),
+                                     QStringLiteral("车票"), QStringLiteral("自己"));
+    }
+    QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 0);
+    // An editor left open on the old book must not save into the new one.
+    run.window.addEntry();
+    QVERIFY(run.window.entryEditor()->isVisible());
+
+    QTimer::singleShot(0, [] {
+        auto *list = qobject_cast<BookListWindow *>(QApplication::activeModalWidget());
+        if (!list) {
+            QTest::qFail("no book list was opened", __FILE__, __LINE__);
+            return;
+        }
+        list->list()->setCurrentItem(rowOf(*list, QStringLiteral("旅行.mdb")));
+        button(*list, QStringLiteral("确定(&Y)"))->click();
+    });
+    run.window.findChild<QAction *>(QStringLiteral("bookListAction"))->trigger();
+
+    QCOMPARE(run.window.windowTitle(), QStringLiteral("棠溪舟家庭记账软件 v8.0 - ") + other + QStringLiteral(" - [旅行]"));
+    QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 1);
+    QCOMPARE(run.window.recordList()->model()->index(0, RecordListModel::Note).data().toString(), QStringLiteral("车票"));
+    QVERIFY(!run.window.entryEditor()->isVisible());
+    QCOMPARE(run.book.connection().filePath(), other);
+}
+
+void TestBookList::newProtectedBook()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    Run run;
+    BookListWindow list(run.app, run.book, &run.window);
+    onNextBookWindow([](NewBookWindow *window) {
+        window->nameBox()->setText(QStringLiteral("私房钱"));
+        window->fileNameBox()->setText(QStringLiteral("私房.mdb"));
+        window->passwordBox()->setText(QStringLiteral("Secret1"));
+        window->onOk();
+    });
+    list.onNew();
+
+    const QString path = home.bookDir() + QStringLiteral("私房.mdb");
+    const BookHeader header = headerOf(path);
+    QCOMPARE(header.name, QStringLiteral("私房钱"));
+    // Kept only as a hash, matched without regard to letter case.
+    QVERIFY(PasswordHash::isHash(header.password));
+    QVERIFY(!header.password.contains(QStringLiteral("Secret1")));
+    QVERIFY(PasswordHash::matches(header.password, QStringLiteral("SECRET1")));
+    QVERIFY(!PasswordHash::matches(header.password, QStringLiteral("secret2")));
+    QCOMPARE(rowOf(list, QStringLiteral("私房.mdb"))->text(BookListWindow::StatusColumn), QStringLiteral("已加密"));
+
+    // Switching to it asks for that password.
+    list.list()->setCurrentItem(rowOf(list, QStringLiteral("私房.mdb")));
+    dialogs.answerText(QStringLiteral("secret1"));
+    list.onOpen();
+    QCOMPARE(run.app.bookPath, path);
+    QCOMPARE(dialogs.last().title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
 }
 
 QTEST_MAIN(TestBookList)

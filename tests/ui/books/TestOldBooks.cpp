@@ -156,6 +156,7 @@ void TestOldBooks::startOnAFileThatIsNoBookSaysWhyOnce()
     ScriptedDialogs dialogs;
     const QString path = place(home, QStringLiteral("not-a-book.mdb"), QStringLiteral("通讯录.mdb"));
     useAtStart(home, QStringLiteral("通讯录.mdb"));
+    dialogs.answerOk();
     Run run;
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.last().text, QStringLiteral("文件 %1 不是账本(其中没有账本的表 home_zbname),没有转换").arg(path));
@@ -163,6 +164,7 @@ void TestOldBooks::startOnAFileThatIsNoBookSaysWhyOnce()
 
     // Every later action says the same again, never that the engine found no database.
     QCoreApplication::processEvents();
+    dialogs.answerOk();
     run.window.refresh();
     QCOMPARE(dialogs.shown().size(), 2);
     QCOMPARE(dialogs.last().text, dialogs.shown().first().text);
@@ -181,6 +183,7 @@ void TestOldBooks::listShowsOldBooksWithoutChangingThem()
     for (const QString &name : fixtures)
         place(home, name, name);
 
+    dialogs.answerOk();
     BookListWindow list(run.app, run.book, &run.window);
     const struct { QString file, name, status; } expected[] = {
         {QStringLiteral("empty.mdb"), QStringLiteral("家庭主要帐目"), QStringLiteral("未加密")},
@@ -215,6 +218,7 @@ void TestOldBooks::switchingConvertsOnlyAfterThePassword()
 
     // The password is checked against the old book itself; a wrong one changes nothing.
     dialogs.answerText(QStringLiteral("guess"));
+    dialogs.answerOk();
     list.onOpen();
     QCOMPARE(dialogs.last().text, QStringLiteral("对不起,授权密码错误"));
     QCOMPARE(hashOf(path), hashOf(fixture(QStringLiteral("protected.mdb"))));
@@ -285,8 +289,7 @@ void TestOldBooks::deletingAnOldProtectedBookChecksItsPassword()
     list.list()->setCurrentItem(rowOf(list, QStringLiteral("私房钱.mdb")));
     dialogs.answerYes();
     dialogs.answerText(password);
-    if (deleted)
-        dialogs.answerYes();
+    deleted ? dialogs.answerYes() : dialogs.answerOk();
     list.onDelete();
     QCOMPARE(dialogs.shown().at(1).kind, Kind::Question);
     QCOMPARE(dialogs.shown().at(1).title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
@@ -308,6 +311,7 @@ void TestOldBooks::failedConversionKeepsTheCurrentBook()
     {
         // No file may grow past 32 KB, so the new book (some 60 KB) cannot be written.
         FileSizeLimit limit(32 * 1024);
+        dialogs.answerOk();
         list.onOpen();
     }
     QVERIFY(list.result() != QDialog::Accepted);

@@ -199,6 +199,7 @@ void TestEntryEditor::emptyAmountIsRefused()
     f.editor.openForAdd();
     f.editor.noteBox()->setPlainText(QStringLiteral("早饭"));
     f.editor.noteBox()->setFocus();
+    f.dialogs.answerOk();
     f.editor.okButton()->click();
 
     QCOMPARE(f.dialogs.shown().size(), 1);
@@ -306,6 +307,7 @@ void TestEntryEditor::refusedEntryKeepsTheWindowAndCountsNothing()
     f.editor.openForAdd();
     const QString longName(51, QChar(u'名'));
     fillIn(f.editor, QStringLiteral("12.5"), QStringLiteral("早饭"), longName);
+    f.dialogs.answerOk();
     f.editor.okButton()->click();
 
     QCOMPARE(f.dialogs.shown().size(), 1);

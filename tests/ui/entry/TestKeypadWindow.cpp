@@ -130,6 +130,7 @@ void TestKeypadWindow::clearedAndDoubledPointAmountsReachTheEditor()
     press(*f.editor.keypad(), QStringLiteral("C"));
     confirm(*f.editor.keypad());
     QCOMPARE(f.editor.amountBox()->text(), QString());
+    f.dialogs.answerOk();
     f.editor.okButton()->click();
     QCOMPARE(f.dialogs.shown().size(), 1);
     QCOMPARE(f.dialogs.last().text, QStringLiteral("金额不能为空"));

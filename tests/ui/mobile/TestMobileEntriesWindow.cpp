@@ -177,6 +177,8 @@ void TestMobileEntriesWindow::phoneIsCheckedBeforeAnyRequest()
     fixture.service.listPage(QStringLiteral("two-entries.html"));
     MobileEntriesWindow &window = fixture.open();
 
+    if (!message.isEmpty())
+        fixture.dialogs.answerOk();
     fixture.download(typed);
 
     QCOMPARE(window.phoneBox()->currentText(), boxAfter);
@@ -200,6 +202,9 @@ void TestMobileEntriesWindow::downloadRemembersThePhoneOnce()
     MobileFixture fixture(ImportTime);
     fixture.service.listPage(QStringLiteral("count0-blocks.html"));
     fixture.open();
+    // Every download finds nothing on the service and says so.
+    for (int i = 0; i < 3; ++i)
+        fixture.dialogs.answerOk();
     fixture.download();
     fixture.download();
     QCOMPARE(fixture.service.listRequests().size(), 2);
@@ -313,6 +318,7 @@ void TestMobileEntriesWindow::nothingDownloadedKeepsTheList()
         fixture.service.stop();
     else
         fixture.service.serveHuge(QStringLiteral("/slist.asp"), 17 * 1024 * 1024, false);
+    fixture.dialogs.answerOk();
     fixture.download();
 
     QCOMPARE(fixture.dialogs.shown().size(), 1);
@@ -383,6 +389,7 @@ void TestMobileEntriesWindow::deleteAsksThenShowsWhatTheServiceHolds()
     fixture.service.listPage(QStringLiteral("count0-blocks.html"));
     window.entryList()->selectRow(0);
     fixture.dialogs.answerYes();
+    fixture.dialogs.answerOk();
     window.deleteButton()->click();
     QTRY_COMPARE(fixture.service.listRequests().size(), 3);
     QTRY_VERIFY(!window.isBusy());
@@ -453,6 +460,7 @@ void TestMobileEntriesWindow::importWithNothingCheckedWritesNothing()
     QSignalSpy imported(&window, &MobileEntriesWindow::entriesImported);
     fixture.download();
 
+    fixture.dialogs.answerOk();
     window.importButton()->click();
 
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("未勾选任何数据"));
@@ -497,6 +505,7 @@ void TestMobileEntriesWindow::importIsAllOrNothing()
     fixture.download();
     window.toggleAllChecks();
 
+    fixture.dialogs.answerOk();
     window.importChecked();
 
     QVERIFY(storedEntries(fixture.book).isEmpty());

@@ -29,12 +29,9 @@ QList<MobileEntriesWindow *> openMobileWindows()
     return found;
 }
 
-QAction *systemMenuItem(MainWindow &window, const QString &text)
+QAction *systemMenuItem(MainWindow &window, const char *objectName)
 {
-    for (QAction *action : window.systemMenu()->actions())
-        if (action->text() == text)
-            return action;
-    return nullptr;
+    return window.findChild<QAction *>(QLatin1String(objectName));
 }
 
 // A mobile window works on the book of its main window: any left open goes first.
@@ -104,13 +101,14 @@ void TestMobileFromMainWindow::menuAndButtonOpenOneWindowAfterTheAccessCheck()
                                                {PasswordHash::hash(QStringLiteral("pw"))});
     fixture.dialogs.cancelText();
     MainWindow &main = fixture.start();
-    QAction *item = systemMenuItem(main, QStringLiteral("手机记账"));
+    QAction *item = systemMenuItem(main, "mobileAction");
     QVERIFY(item && item->isEnabled());
 
     fixture.dialogs.cancelText();
     item->trigger();
     QVERIFY(openMobileWindows().isEmpty());
     fixture.dialogs.answerText(QStringLiteral("wrong"));
+    fixture.dialogs.answerOk();
     main.navigationPanel()->button(NavigationPanel::Mobile)->click();
     QVERIFY(openMobileWindows().isEmpty());
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("授权密码错误"));

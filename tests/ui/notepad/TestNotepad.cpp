@@ -142,6 +142,8 @@ void TestNotepad::passwordIsAskedOnceTheMenuHasClosed()
     WindowsGone windowsGone;
     setColumn(book, QStringLiteral("Mypass"), stored);
     answer ? dialogs.answerText(*answer) : dialogs.cancelText();
+    if (complaint)
+        dialogs.answerOk();
     QWidget mainWindow;
     NotepadWindow::open(book.app(), book.book(), &mainWindow);
 
@@ -291,6 +293,8 @@ void TestNotepad::settingChangingAndClearingThePassword()
         dialogs.clear();
         for (const auto &answer : step.answers)
             answer ? dialogs.answerText(*answer) : dialogs.cancelText();
+        if (!step.notice.isEmpty())
+            dialogs.answerOk();
         button->click();
         const auto &shown = dialogs.shown();
         QCOMPARE(shown.size(), step.titles.size() + (step.notice.isEmpty() ? 0 : 1));

@@ -220,12 +220,14 @@ void TestUpdateCheck::newestVersionIsReportedOnlyWhenAsked()
     CheckedWindow checked(home);
 
     // Before the version file is in, the running version counts as the newest.
+    home.dialogs.answerOk();
     checked.check.checkFromMenu();
     verifyNewestReported(home.dialogs);
     home.dialogs.clear();
 
     QVERIFY(checked.runAtStartup());
     QVERIFY(home.dialogs.shown().isEmpty());
+    home.dialogs.answerOk();
     checked.check.checkFromMenu();
     verifyNewestReported(home.dialogs);
     QCOMPARE(home.server.requestsFor(VersionPath).size(), 1); // the menu does not fetch again
@@ -243,6 +245,7 @@ void TestUpdateCheck::unreachableHostGivesNothing()
     QVERIFY(checked.check.versionInfo().latestVersion.isEmpty());
     QVERIFY(checked.notice->isHidden());
     QVERIFY(home.dialogs.shown().isEmpty());
+    home.dialogs.answerOk();
     checked.check.checkFromMenu();
     verifyNewestReported(home.dialogs);
 }
@@ -305,6 +308,7 @@ void TestUpdateCheck::missingUpdaterKeepsTheProgramOpen()
     CheckedWindow checked(home);
     checked.check.setUpdaterProgram(home.home.path() + QStringLiteral("/no-such-updater"));
     QSignalSpy updaterStarted(&checked.check, &UpdateCheck::updaterStarted);
+    home.dialogs.answerOk();
 
     QVERIFY(checked.runAtStartup());
     QCOMPARE(updaterStarted.size(), 0);
@@ -381,12 +385,9 @@ void TestUpdateCheck::mainWindowMenuChecksAgain()
     QVERIFY(received.wait(10000));
     QVERIFY(window.noticeLabel()->isHidden());
 
-    QAction *item = nullptr;
-    for (QAction *action : window.systemMenu()->actions()) {
-        if (action->text() == QStringLiteral("检测升级"))
-            item = action;
-    }
+    QAction *item = window.findChild<QAction *>(QStringLiteral("updateAction"));
     QVERIFY(item && item->isEnabled());
+    fixture.dialogs.answerOk();
     item->trigger();
     verifyNewestReported(fixture.dialogs);
     QVERIFY(!window.exitTimer()->isActive());

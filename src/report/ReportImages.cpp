@@ -1,11 +1,19 @@
 #include "ReportImages.h"
 
-#include "ui/common/Pictures.h"
+#include "platform/SafeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace ReportImages {
+
+QByteArray bytesOf(const QString &name)
+{
+    QFile file(QStringLiteral(":/report/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
 
 bool writeTo(const QString &directory)
 {
@@ -15,9 +23,7 @@ bool writeTo(const QString &directory)
     for (int i = 1; i <= 9; ++i) {
         const QString name = QStringLiteral("pic%1.gif").arg(i);
         // Written again at every start and removed at exit, so they need no flush to disk.
-        QFile file(QDir(directory).filePath(name));
-        const QByteArray bytes = Pictures::bytes(name);
-        allWritten = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+        allWritten = SafeFileWriter::writeFile(QDir(directory).filePath(name), bytesOf(name), SafeFileWriter::Sync::None)
             && allWritten;
     }
     return allWritten;

@@ -1,0 +1,196 @@
+// Times the statistics on large books: opening the statistics window until the period view
+// shows "本月", and each page writer beside the time sqlite3 alone needs for its statements.
+
+#include "BenchBooks.h"
+
+#include "app/LedgerApp.h"
+#include "store/BookDatabase.h"
+#include "ui/stats/PeriodDates.h"
+#include "ui/stats/ReportPages.h"
+#include "ui/stats/StatisticsState.h"
+#include "ui/stats/StatisticsWindow.h"
+#include "ui/webview/WebEngineView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <cstdio>
+#include <vector>
+
+using namespace BenchBooks;
+
+namespace {
+
+const QString Title = QStringLiteral("棠溪舟家庭记账软件");
+
+// A view that shows nothing, for the page writers alone.
+class NoView : public WebView
+{
+public:
+    explicit NoView(QWidget *parent = nullptr)
+        : WebView(parent)
+    {
+    }
+
+    void navigate(const QString &address) override { m_current = address; }
+    QString currentUrl() const override { return m_current; }
+    void goBack() override {}
+    void goForward() override {}
+    void refresh() override {}
+    void print() override {}
+
+private:
+    QString m_current;
+};
+
+struct Session
+{
+    explicit Session(const Book &file)
+    {
+        app.title = Title;
+        app.bookPath = file.path;
+        app.dataDir = QFileInfo(file.path).dir().absolutePath() + QStringLiteral("/..");
+        app.htmlDir = file.root + QStringLiteral("stats-bench-html/");
+        book.ensureOpen();
+    }
+
+    LedgerApp app;
+    BookDatabase book{app};
+    StatisticsState state;
+};
+
+void line(const char *measure, double program, double alone)
+{
+    if (alone < 0)
+        std::printf("%-40s %12.1f %14s\n", measure, program, "-");
+    else
+        std::printf("%-40s %12.1f %14.1f %8.2fx\n", measure, program, alone, program / alone);
+    std::fflush(stdout);
+}
+
+// The window's own work at opening: every pass and page, with views that show nothing.
+double prepareWindow(Session &session)
+{
+    WebView::setFactory([](QWidget *parent) -> WebView * { return new NoView(parent); });
+    QElapsedTimer timer;
+    timer.start();
+    {
+        StatisticsWindow window(session.app, session.book, session.state);
+        window.prepare();
+    }
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    WebEngineView::install();
+    return elapsed;
+}
+
+// From nothing to the period view showing the current month, as the menu item does it.
+double openWindow(Session &session)
+{
+    QElapsedTimer timer;
+    timer.start();
+    StatisticsWindow window(session.app, session.book, session.state);
+    window.prepare();
+    window.showMaximized();
+    auto *engine = static_cast<WebEngineView *>(window.periodView())->engineView();
+    QEventLoop loop;
+    QObject::connect(engine, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    window.hide();
+    return elapsed;
+}
+
+QString sumsBy(const QString &column)
+{
+    return QStringLiteral("select %1, sum(我的支出), sum(我的收入) from home_sz group by %1 order by %1 asc").arg(column);
+}
+
+void benchmark(int entries)
+{
+    const Book file = bookOfSize(entries);
+    Session session(file);
+    QDir(session.app.htmlDir).removeRecursively();
+    ReportPages pages(session.app, session.book, session.state);
+
+    std::printf("\n== %d entries ==\n", entries);
+    std::printf("%-40s %12s %14s %9s\n", "measure", "program ms", "sqlite3 ms", "ratio");
+
+    // The window, with the browser view: the first opening also starts the browser engine.
+    line("open window until 本月 shows (first)", openWindow(session), -1);
+    std::vector<double> again;
+    for (int i = 0; i < 3; ++i)
+        again.push_back(openWindow(session));
+    std::sort(again.begin(), again.end());
+    line("open window until 本月 shows (again)", again[1], -1);
+    line("  of which the pages (no browser)", timeIt([&] { prepareWindow(session); }, 3), -1);
+
+    const QString year = sumsBy(QStringLiteral("我的年"));
+    const QString month = sumsBy(QStringLiteral("我的月"));
+    const QString day = sumsBy(QStringLiteral("我的日"));
+    line("yearly pass, tongji.htm", timeIt([&] { pages.yearlyPass(); }), sqliteOnly(file.path, {year}));
+    line("monthly pass, tongji2.htm", timeIt([&] { pages.monthlyPass(); }), sqliteOnly(file.path, {month}));
+    line("daily pass, placeholders there", timeIt([&] { pages.dailyPass(); }), sqliteOnly(file.path, {day}));
+    line("daily pass, placeholders written", timeIt([&] {
+             for (const QString &name : QDir(session.app.htmlDir).entryList({QStringLiteral("*日.htm")}))
+                 QFile::remove(session.app.htmlDir + name);
+             pages.dailyPass();
+         }),
+         sqliteOnly(file.path, {day}));
+
+    const QList<QDate> thisMonth = PeriodDates::wholeMonth(QDate(2026, 12, 12));
+    QStringList parameters;
+    QVariantList keys;
+    for (const QDate &date : thisMonth) {
+        parameters.append(QStringLiteral("?%1").arg(parameters.size() + 1));
+        keys.append(PeriodDates::dayKey(date));
+    }
+    line("本月 list report, tongji4A.htm", timeIt([&] { pages.listReport(thisMonth); }),
+         sqliteOnly(file.path,
+                    {QStringLiteral("select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的日 in (%1) "
+                                    "group by 我的日 order by 我的日 asc")
+                         .arg(parameters.join(u','))},
+                    keys));
+    line("所有记录, tongji4A.htm", timeIt([&] { pages.allRecordsReport(); }), sqliteOnly(file.path, {day}));
+
+    const QString between = QStringLiteral("select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的日 between ?1 "
+                                           "and ?2 group by 我的日 order by 我的日 asc");
+    line("range report, one month, tongji4.htm", timeIt([&] { pages.rangeReport(QDate(2026, 11, 1), QDate(2026, 11, 30)); }),
+         sqliteOnly(file.path, {between}, {QStringLiteral("2026/11/01"), QStringLiteral("2026/11/30")}));
+    line("range report, ten years, tongji4.htm", timeIt([&] { pages.rangeReport(QDate(2017, 1, 1), QDate(2026, 12, 31)); }),
+         sqliteOnly(file.path, {between}, {QStringLiteral("2017/01/01"), QStringLiteral("2026/12/31")}));
+    std::printf("%-40s %12s %14.1f\n", "  (the same range through 我的时间)", "-",
+                sqliteOnly(file.path,
+                           {QStringLiteral("select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的时间 between ?1 "
+                                           "and ?2 group by 我的日 order by 我的日 asc")},
+                           {QStringLiteral("2017-01-01 00:00:00"), QStringLiteral("2026-12-31 23:59:59")}, 1));
+
+    NoView view;
+    line("single-day page, SingleDay.htm", timeIt([&] { pages.singleDayPage(QStringLiteral("2026年11月03日"), view); }),
+         sqliteOnly(file.path,
+                    {QStringLiteral("select 我的日, 我的支出, 我的收入, 我的备注 from home_sz where 我的日 = ?1 order by 我的编号 asc")},
+                    {QStringLiteral("2026/11/03")}));
+    QDir(session.app.htmlDir).removeRecursively();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    WebEngineView::install();
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(QString::fromLocal8Bit(argv[i]).toInt());
+    if (sizes.empty())
+        sizes = {100000, 1000000};
+    for (int size : sizes)
+        benchmark(size);
+    return 0;
+}

@@ -1,0 +1,23 @@
+#include "BarScale.h"
+
+#include "report/ReportLabels.h"
+
+void BarScale::include(qint64 amount)
+{
+    if (!m_any || amount > m_largest)
+        m_largest = amount;
+    m_any = true;
+}
+
+qint64 BarScale::value() const
+{
+    return m_any ? m_largest + 1000 : 5000;
+}
+
+QString BarScale::widthText(double amount, double factor) const
+{
+    const qint64 scale = value();
+    // Only a book of negative sums can bring the scale to 0; its bars are then empty.
+    const double width = scale == 0 ? 0.0 : amount / double(scale) * factor;
+    return ReportLabels::twoDecimals(width) + u'%';
+}

@@ -1,0 +1,7 @@
+#include "StatisticsState.h"
+
+StatisticsState &StatisticsState::shared()
+{
+    static StatisticsState state;
+    return state;
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "ui/stats/ReportPages.h"
+
+#include <QDate>
+#include <QMainWindow>
+
+#include <array>
+
+class BookDatabase;
+class ClickLabel;
+class DateRangePanel;
+class DayChartPanel;
+class FlatButton;
+class KeywordQuery;
+class MonthChartPanel;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class ShareBreakdown;
+class WebView;
+struct LedgerApp;
+struct StatisticsState;
+
+// "收支统计报表": the statistics of the current book on seven pages. The first shows the
+// sums of a period day by day, chosen with the period buttons, the month steps or a range of
+// dates; the next three list the sums by day, month and year, with bar charts of a month's days
+// and a year's months; then the shares by person and by note, and the keyword query.
+class StatisticsWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int DesignWidth = 916;
+    static constexpr int DesignHeight = 600;
+
+    enum Tab { PeriodTab, DailyTab, MonthlyTab, YearlyTab, PersonTab, NoteTab, KeywordTab };
+    enum PeriodButton { ThisMonth, LastMonth, ThisWeek, LastWeek, Last7Days, Last30Days, AllRecords, DateRange };
+
+    // Builds the window on the current book, writes its pages and shows it maximised on the
+    // current month. A window that is open already is brought to the front.
+    static StatisticsWindow *open(LedgerApp &app, BookDatabase &book);
+
+    StatisticsWindow(LedgerApp &app, BookDatabase &book, StatisticsState &state);
+    ~StatisticsWindow() override;
+
+    // Everything the opening does before the window is shown.
+    void prepare();
+
+    // The period buttons and labels.
+    void onThisMonth();
+    void onLastMonth();
+    void onThisWeek();
+    void onLastWeek();
+    void onLast7Days();
+    void onLast30Days();
+    void onAllRecords();
+    void onDateRangeButton();
+    void onRangeRun();
+    void onMonthStep(int delta);
+    void onTabChanged(int index);
+    // The 1000 ms timer: a followed date link becomes the day's page.
+    void onDateLinkTimer();
+
+    void runYearlyPass();
+    void runMonthlyPass();
+    void runDailyPass();
+
+    QTabWidget *tabs() const { return m_tabs; }
+    FlatButton *periodButton(PeriodButton which) const { return m_buttons[which]; }
+    ClickLabel *monthBackLabel() const { return m_monthBack; }
+    ClickLabel *monthForwardLabel() const { return m_monthForward; }
+    DateRangePanel *rangePanel() const { return m_rangePanel; }
+    WebView *periodView() const { return m_periodView; }
+    WebView *dailyView() const { return m_dailyView; }
+    WebView *monthlyView() const { return m_monthlyView; }
+    WebView *yearlyView() const { return m_yearlyView; }
+    DayChartPanel *dayChart() const { return m_dayChart; }
+    MonthChartPanel *monthChart() const { return m_monthChart; }
+    QPushButton *daySwitch() const { return m_daySwitch; }
+    QPushButton *monthSwitch() const { return m_monthSwitch; }
+    QTimer *dateLinkTimer() const { return m_dateLinkTimer; }
+    ShareBreakdown *personShares() const { return m_personShares; }
+    ShareBreakdown *noteShares() const { return m_noteShares; }
+    KeywordQuery *keywordQuery() const { return m_keywordQuery; }
+    ReportPages &pages() { return m_pages; }
+
+private:
+    QWidget *createPage(const QString &title);
+    void createPeriodPage();
+    void createListPage(Tab tab, const QString &title, WebView *&view);
+    void createChartPages();
+    void createSharePages(BookDatabase &book);
+    QPushButton *createSwitchButton(QWidget *page, QWidget *panel, const QString &name);
+    void toggleChart(QPushButton *button, QWidget *panel);
+
+    // A period button's list report: "tongji4A.htm" in the period view, captioned.
+    void showDates(PeriodButton button, const QList<QDate> &dates, const QString &titlePrefix);
+    void showPeriodPage(const QString &fileName, const QString &title, bool withHint);
+    void selectLook(int button);
+    void setMonthStepsVisible(bool visible);
+    void onDayChartChoice();
+    QDate today() const;
+
+    LedgerApp &m_app;
+    StatisticsState &m_state;
+    ReportPages m_pages;
+
+    QTabWidget *m_tabs = nullptr;
+    std::array<FlatButton *, 8> m_buttons{};
+    ClickLabel *m_monthBack = nullptr;
+    ClickLabel *m_monthForward = nullptr;
+    DateRangePanel *m_rangePanel = nullptr;
+    WebView *m_periodView = nullptr;
+    WebView *m_dailyView = nullptr;
+    WebView *m_monthlyView = nullptr;
+    WebView *m_yearlyView = nullptr;
+    DayChartPanel *m_dayChart = nullptr;
+    MonthChartPanel *m_monthChart = nullptr;
+    QPushButton *m_daySwitch = nullptr;
+    QPushButton *m_monthSwitch = nullptr;
+    QTimer *m_dateLinkTimer = nullptr;
+    ShareBreakdown *m_personShares = nullptr;
+    ShareBreakdown *m_noteShares = nullptr;
+    KeywordQuery *m_keywordQuery = nullptr;
+};

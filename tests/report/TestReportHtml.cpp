@@ -1,0 +1,143 @@
+#include "TempHome.h"
+
+#include "platform/GbkCodec.h"
+#include "report/BarScale.h"
+#include "report/HtmlText.h"
+#include "report/PageFile.h"
+#include "report/ReportLabels.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <limits>
+
+class TestReportHtml : public QObject
+{
+    Q_OBJECT
+private slots:
+    void outsideTextIsEscaped_data();
+    void outsideTextIsEscaped();
+    void templateIsFilledInOnePass();
+    void pageFileIsGbkWithCrLf();
+    void pageFileThatCannotBeWrittenReportsIt();
+    void labels();
+    void wholeAmounts_data();
+    void wholeAmounts();
+    void barWidths_data();
+    void barWidths();
+};
+
+void TestReportHtml::outsideTextIsEscaped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("plain") << QStringLiteral("早饭 12") << QStringLiteral("早饭 12");
+    QTest::newRow("tags") << QStringLiteral("<b>x</b>") << QStringLiteral("&lt;b&gt;x&lt;/b&gt;");
+    QTest::newRow("quotes") << QStringLiteral("a\"b'c") << QStringLiteral("a&quot;b&#39;c");
+    QTest::newRow("entity stays text") << QStringLiteral("&amp;") << QStringLiteral("&amp;amp;");
+}
+
+void TestReportHtml::outsideTextIsEscaped()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    QCOMPARE(HtmlText::escaped(text).html(), html);
+    // The program's own markup goes in as it is.
+    QCOMPARE((HtmlText::markup(u"<td>") + HtmlText::escaped(text)).html(), QStringLiteral("<td>") + html);
+}
+
+void TestReportHtml::templateIsFilledInOnePass()
+{
+    // A value that holds another placeholder is not filled again.
+    const HtmlText row = HtmlText::fromTemplate(
+        u"<td>{/备注}</td><td>{/收入}</td><td>{/收入}</td>",
+        {{u"{/收入}", HtmlText::markup(u"3000")}, {u"{/备注}", HtmlText::escaped(u"{/收入}<i>")}});
+    QCOMPARE(row.html(), QStringLiteral("<td>{/收入}&lt;i&gt;</td><td>3000</td><td>3000</td>"));
+    QCOMPARE(HtmlText::fromTemplate(u"no placeholder", {{u"{/x}", HtmlText::markup(u"y")}}).html(),
+             QStringLiteral("no placeholder"));
+}
+
+void TestReportHtml::pageFileIsGbkWithCrLf()
+{
+    TempHome home;
+    const QString path = home.path() + QStringLiteral("/page.htm");
+    QVERIFY(QFile(path).open(QIODevice::WriteOnly)); // an older page is replaced
+    const HtmlText page = HtmlText::markup(u"<p>\n") + HtmlText::escaped(u"记账😀") + HtmlText::markup(u"\r\n</p>\n");
+    QVERIFY(PageFile::write(path, page));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // The character that GBK cannot hold becomes "?"; every line ends in one CR LF.
+    QCOMPARE(file.readAll(), QByteArray("<p>\r\n") + GbkCodec::encode(QStringLiteral("记账")) + "?\r\n</p>\r\n");
+}
+
+void TestReportHtml::pageFileThatCannotBeWrittenReportsIt()
+{
+    TempHome home;
+    QVERIFY(!PageFile::write(home.path() + QStringLiteral("/missing/page.htm"), HtmlText::markup(u"x")));
+}
+
+void TestReportHtml::labels()
+{
+    using namespace ReportLabels;
+    QCOMPARE(dayLabel(QStringLiteral("2012/05/03")), QStringLiteral("2012年05月03日"));
+    QCOMPARE(monthLabel(QStringLiteral("2012/05")), QStringLiteral("2012年05月"));
+    QCOMPARE(yearLabel(QStringLiteral("2012")), QStringLiteral("2012年"));
+    QCOMPARE(dayKeyOfLabel(QStringLiteral("2012年05月03日")), QStringLiteral("2012/05/03"));
+
+    QVERIFY(isPageName(dayLabel(QStringLiteral("2012/05/03"))));
+    // Keys that are no dates must not name a page outside the report directory.
+    QVERIFY(!isPageName(dayLabel(QStringLiteral("../../x"))));
+    QVERIFY(!isPageName(dayLabel(QStringLiteral("a/b/../../x"))));
+    QVERIFY(!isPageName(dayLabel(QStringLiteral("a\\b"))));
+    QVERIFY(!isPageName(QString()));
+}
+
+void TestReportHtml::wholeAmounts_data()
+{
+    QTest::addColumn<double>("sum");
+    QTest::addColumn<qint64>("whole");
+    QTest::newRow("cut, not rounded") << 12.9 << qint64(12);
+    QTest::newRow("toward zero") << -12.9 << qint64(-12);
+    // 0.7 + 0.1 + 0.2 comes out as 0.9999999999999999.
+    QTest::newRow("rounding noise") << 0.7 + 0.1 + 0.2 << qint64(1);
+    QTest::newRow("no number") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
+}
+
+void TestReportHtml::wholeAmounts()
+{
+    QFETCH(double, sum);
+    QFETCH(qint64, whole);
+    QCOMPARE(ReportLabels::wholeAmount(sum), whole);
+}
+
+void TestReportHtml::barWidths_data()
+{
+    QTest::addColumn<QList<qint64>>("sums");
+    QTest::addColumn<qint64>("scale");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QString>("width");
+    QTest::newRow("largest 4000") << QList<qint64>{4000, 0, 120} << qint64(5000) << 4000.0 << 95.0 << QStringLiteral("76%");
+    QTest::newRow("no rows") << QList<qint64>{} << qint64(5000) << 0.0 << 95.0 << QStringLiteral("0%");
+    QTest::newRow("one decimal") << QList<qint64>{1000} << qint64(2000) << 1000.0 << 95.0 << QStringLiteral("47.5%");
+    QTest::newRow("whole") << QList<qint64>{900} << qint64(1900) << 240.0 << 95.0 << QStringLiteral("12%");
+    QTest::newRow("keyword factor") << QList<qint64>{2500} << qint64(3500) << 2500.0 << 100.0 << QStringLiteral("71.43%");
+}
+
+void TestReportHtml::barWidths()
+{
+    QFETCH(QList<qint64>, sums);
+    QFETCH(qint64, scale);
+    QFETCH(double, amount);
+    QFETCH(double, factor);
+    QFETCH(QString, width);
+    BarScale bars;
+    for (qint64 sum : sums)
+        bars.include(sum);
+    QCOMPARE(bars.value(), scale);
+    QCOMPARE(bars.widthText(amount, factor), width);
+}
+
+QTEST_GUILESS_MAIN(TestReportHtml)
+#include "TestReportHtml.moc"

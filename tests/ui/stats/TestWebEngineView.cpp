@@ -1,0 +1,228 @@
+#include "FixedClock.h"
+#include "ScriptedDialogs.h"
+#include "TempHome.h"
+#include "TestBook.h"
+
+#include "platform/GbkCodec.h"
+#include "ui/stats/PeriodDates.h"
+#include "ui/stats/ReportPages.h"
+#include "ui/stats/StatisticsState.h"
+#include "ui/stats/StatisticsWindow.h"
+#include "ui/webview/WebEngineView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <memory>
+
+namespace {
+
+const QDateTime May9(QDate(2012, 5, 9), QTime(10, 0, 0));
+
+QVariant runScript(WebView *view, const QString &script)
+{
+    QVariant result;
+    QEventLoop loop;
+    auto *engine = static_cast<WebEngineView *>(view)->engineView();
+    engine->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return result;
+}
+
+// Shows the address and waits until the page has loaded.
+bool show(WebView *view, const QString &address)
+{
+    QSignalSpy loaded(static_cast<WebEngineView *>(view)->engineView(), &QWebEngineView::loadFinished);
+    view->navigate(address);
+    return loaded.wait(10000) && loaded.first().first().toBool();
+}
+
+QString fileNameOf(const QString &address)
+{
+    return address.mid(address.lastIndexOf(u'/') + 1);
+}
+
+const QString ClickLink = QStringLiteral(
+    "(function(){ var a = Array.from(document.links).find(function(l){ return l.textContent === '%1'; });"
+    " if (!a) return false; a.click(); return true; })()");
+
+// A book with two days of entries, a note with markup among them.
+struct Fixture
+{
+    Fixture()
+        : clock(May9)
+        , book(home.dataDir())
+    {
+        book.app().htmlDir = book.app().reportDir();
+        book.add(EntryKind::Expense, 40.3, QDateTime(QDate(2012, 5, 7), QTime(8, 0)), QStringLiteral("早饭<i>\"热\""));
+        book.add(EntryKind::Income, 3000, QDateTime(QDate(2012, 5, 9), QTime(8, 0)), QStringLiteral("工资"));
+    }
+
+    TempHome home;
+    FixedClock clock;
+    ScriptedDialogs dialogs;
+    TestBook book;
+    StatisticsState state;
+};
+
+} // namespace
+
+class TestWebEngineView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void emptyBeforeTheFirstPage();
+    void everyKindOfPageRenders();
+    void sameAddressShowsTheNewContent();
+    void hiddenViewLoadsWhenShown();
+    void dateLinkLeadsToTheDayAndBack();
+};
+
+void TestWebEngineView::initTestCase()
+{
+    WebEngineView::install();
+}
+
+void TestWebEngineView::emptyBeforeTheFirstPage()
+{
+    WebEngineView view;
+    QCOMPARE(view.currentUrl(), QString());
+    QCOMPARE(WebEngineView::urlOf(QStringLiteral("/tmp/统计/tongji.htm")), QUrl::fromLocalFile(QStringLiteral("/tmp/统计/tongji.htm")));
+    QCOMPARE(WebEngineView::urlOf(QStringLiteral("https://example.org/a?b=1")), QUrl(QStringLiteral("https://example.org/a?b=1")));
+}
+
+void TestWebEngineView::everyKindOfPageRenders()
+{
+    Fixture f;
+    ReportPages pages(f.book.app(), f.book.book(), f.state);
+    pages.yearlyPass();
+    pages.dailyPass();
+    pages.listReport(PeriodDates::thisWeek(May9.date()));
+    WebEngineView view;
+    view.resize(800, 600);
+    view.show();
+    struct Case
+    {
+        QString file;
+        QString title;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("tongji.htm"), QStringLiteral("统计信息"), QStringLiteral("2012年")},
+        {QStringLiteral("tongji3.htm"), QStringLiteral("统计信息"), QStringLiteral("2012年05月07日")},
+        {QStringLiteral("tongji4A.htm"), QStringLiteral("统计信息"), QStringLiteral("2012年05月13日")},
+        {QStringLiteral("2012年05月07日.htm"), QStringLiteral("查询"), QStringLiteral("2012年05月07日的记录,查询中请稍等...")},
+    };
+    for (const Case &c : cases) {
+        QVERIFY2(show(&view, pages.pathOf(c.file)), qPrintable(c.file));
+        QCOMPARE(runScript(&view, QStringLiteral("document.title")).toString(), c.title);
+        QCOMPARE(runScript(&view, QStringLiteral("document.characterSet")).toString(), QStringLiteral("GBK"));
+        QVERIFY2(runScript(&view, QStringLiteral("document.body.innerText")).toString().contains(c.text), qPrintable(c.file));
+    }
+    // Today in red and as a link, in the week's page.
+    QVERIFY(show(&view, pages.pathOf(QStringLiteral("tongji4A.htm"))));
+    QCOMPARE(runScript(&view, QStringLiteral("document.links.length")).toInt(), 2);
+    QCOMPARE(runScript(&view, QStringLiteral("document.querySelector(\"font[color=red]\").textContent")).toString(),
+             QStringLiteral("2012年05月09日"));
+
+    // The note's markup shows as text on the single-day page.
+    pages.singleDayPage(QStringLiteral("2012年05月07日"), view);
+    QSignalSpy loaded(view.engineView(), &QWebEngineView::loadFinished);
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(runScript(&view, QStringLiteral("document.title")).toString(), QStringLiteral("单日查询"));
+    QVERIFY(runScript(&view, QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("早饭<i>\"热\"")));
+    QCOMPARE(runScript(&view, QStringLiteral("document.getElementsByTagName('i').length")).toInt(), 0);
+    QCOMPARE(runScript(&view, QStringLiteral("document.getElementById('table1').rows.length")).toInt(), 3 + 1);
+}
+
+void TestWebEngineView::sameAddressShowsTheNewContent()
+{
+    TempHome home;
+    const QString path = home.path() + QStringLiteral("/页.htm");
+    WebEngineView view;
+    view.show();
+    for (const QString &text : {QStringLiteral("第一"), QStringLiteral("第二")}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(GbkCodec::encode(QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" "
+                                                   "content=\"text/html; charset=gb2312\"></head><body>")
+                                    + text + QStringLiteral("</body></html>")));
+        file.close();
+        QVERIFY(show(&view, path));
+        QCOMPARE(runScript(&view, QStringLiteral("document.body.innerText")).toString(), text);
+    }
+    QCOMPARE(view.currentUrl(), path);
+}
+
+void TestWebEngineView::hiddenViewLoadsWhenShown()
+{
+    TempHome home;
+    const QString path = home.path() + QStringLiteral("/tongji.htm");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<html><head><title>hidden</title></head><body>x</body></html>");
+    file.close();
+
+    WebEngineView view;
+    QSignalSpy loaded(view.engineView(), &QWebEngineView::loadFinished);
+    view.navigate(path);
+    // Told what to show, it says so, but loads nothing while nobody can see it.
+    QCOMPARE(view.currentUrl(), path);
+    QTest::qWait(300);
+    QCOMPARE(loaded.size(), 0);
+    view.show();
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(runScript(&view, QStringLiteral("document.title")).toString(), QStringLiteral("hidden"));
+    QCOMPARE(view.currentUrl(), path);
+}
+
+void TestWebEngineView::dateLinkLeadsToTheDayAndBack()
+{
+    Fixture f;
+    StatisticsWindow window(f.book.app(), f.book.book(), f.state);
+    window.dateLinkTimer()->stop(); // the test runs the timer's step itself
+    window.prepare();
+    window.show();
+    WebView *view = window.periodView();
+    const QString period = window.pages().pathOf(QStringLiteral("tongji4A.htm"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->currentUrl(), period, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(runScript(view, QStringLiteral("document.links.length")).toInt(), 2, 10000);
+
+    QVERIFY(runScript(view, ClickLink.arg(QStringLiteral("2012年05月07日"))).toBool());
+    // The file name after the last "/" comes back in plain characters.
+    QTRY_COMPARE_WITH_TIMEOUT(fileNameOf(view->currentUrl()), QStringLiteral("2012年05月07日.htm"), 10000);
+    QCOMPARE(view->currentUrl(), window.pages().pathOf(QStringLiteral("2012年05月07日.htm")));
+
+    window.onDateLinkTimer();
+    QTRY_COMPARE_WITH_TIMEOUT(runScript(view, QStringLiteral("document.title")).toString(), QStringLiteral("单日查询"), 10000);
+    QCOMPARE(fileNameOf(view->currentUrl()), QStringLiteral("SingleDay.htm"));
+    window.onDateLinkTimer(); // the day's page stays
+    QCOMPARE(fileNameOf(view->currentUrl()), QStringLiteral("SingleDay.htm"));
+
+    QVERIFY(runScript(view, ClickLink.arg(QStringLiteral("返回上一页"))).toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(view->currentUrl(), period, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(runScript(view, QStringLiteral("document.title")).toString(), QStringLiteral("统计信息"), 10000);
+}
+
+int main(int argc, char *argv[])
+{
+    // As the program does: the view shares its drawing contexts, set before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    TestWebEngineView test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TestWebEngineView.moc"
