@@ -137,7 +137,7 @@ QString BookListWindow::selectedPath() const
 bool BookListWindow::passwordAllows(const QString &path, const BookHeader &header, QString *typed)
 {
     QString answer;
-    const auto matches = [&](const QString &typed) { return m_peek.passwordMatches(path, header, typed); };
+    const auto matches = [&](const QString &attempt) { return m_peek.passwordMatches(path, header, attempt); };
     if (!askBookPassword(this, header.name, header.hasPassword(), matches, &answer))
         return false;
     m_peek.upgradeClearPassword(path, header, answer);
@@ -239,7 +239,7 @@ void BookListWindow::onDelete()
     if (!Dialogs::confirm(this, QStringLiteral("注意,删除此数据库后无法恢复,是否删除？") + fileLine))
         return;
     const BookHeader header = m_peek.peekBookHeader(path);
-    const auto matches = [&](const QString &typed) { return m_peek.passwordMatches(path, header, typed); };
+    const auto matches = [&](const QString &attempt) { return m_peek.passwordMatches(path, header, attempt); };
     if (!askBookPassword(this, header.name, header.hasPassword(), matches))
         return;
     if (!Dialogs::confirm(this, QStringLiteral("请再次确认是否删除？ ") + fileLine, QStringLiteral("询问"),
