@@ -80,6 +80,7 @@ private slots:
     void failedCopyIsTriedAgainAtTheNextExit();
     void copyCutByAFullDiskIsNotKept();
     void copyIsWholeWhileAnotherProgramWrites();
+    void damagedBookKeepsItsOldCopies();
 };
 
 void TestExitBackup::exitClosesHidesAndCopiesOncePerDay()
@@ -241,6 +242,24 @@ void TestExitBackup::copyIsWholeWhileAnotherProgramWrites()
         sqlite3_finalize(statement);
         sqlite3_close_v2(db);
     }
+}
+
+void TestExitBackup::damagedBookKeepsItsOldCopies()
+{
+    Fixture f;
+    f.exitAt(Evening);
+    const QString good = QStringLiteral("2012年5月6日21时3分7秒.mdb");
+    QCOMPARE(f.backups().first(), good);
+
+    // Damaged while the program was closed; many days later it is closed again.
+    QFile book(f.book.path());
+    QVERIFY(book.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    book.write(QByteArray("damaged ").repeated(1000));
+    book.close();
+    f.exitAt(Evening.addDays(30));
+    // The damaged book gives no copy, and the good copy, however old, is what a restore needs.
+    QVERIFY(f.backups().contains(good));
+    QCOMPARE(f.backups().filter(QStringLiteral(".mdb")).size(), 1);
 }
 
 QTEST_MAIN(TestExitBackup)
