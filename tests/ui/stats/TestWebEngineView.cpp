@@ -138,7 +138,7 @@ void TestWebEngineView::everyKindOfPageRenders()
     // The keyword page.
     KeywordPage keyword(KeywordPage::Kind::Income, BarScale());
     keyword.addRow(QStringLiteral("2012年05月"), 3000, QStringLiteral("3000"), QStringLiteral("关键词 (工资)"));
-    QVERIFY(PageFile::write(pages.pathOf(QStringLiteral("tongji5.htm")), keyword.html()));
+    QVERIFY(PageFile::write(pages.pathOf(QStringLiteral("tongji5.htm")), keyword.take()));
     QVERIFY(show(&view, pages.pathOf(QStringLiteral("tongji5.htm"))));
     QCOMPARE(runScript(&view, QStringLiteral("document.characterSet")).toString(), QStringLiteral("GBK"));
     QVERIFY(runScript(&view, QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("关键词 (工资)")));
