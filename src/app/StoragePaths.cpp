@@ -23,34 +23,38 @@ bool StoragePaths::writeNoticeFile()
     const QString root = SystemFolders::preferredRoot();
     if (!QDir().mkpath(root))
         return false;
-    return SafeFileWriter::writeFile(root + NoticeFileName, GbkCodec::encode(NoticeText));
+    // Written again at every start: checked, but not worth a wait for the disk.
+    return SafeFileWriter::writeFile(root + NoticeFileName, GbkCodec::encode(NoticeText), SafeFileWriter::Sync::None);
 }
 
-QString StoragePaths::chooseDataRoot()
+QString StoragePaths::dataRootFor(bool preferredUsable)
 {
-    if (writeNoticeFile())
+    if (preferredUsable)
         return SystemFolders::preferredRoot();
     const QString fallback = SystemFolders::fallbackRoot();
     QDir().mkpath(fallback);
     return fallback;
 }
 
-QString StoragePaths::chooseSettingsFile()
+QString StoragePaths::settingsFileFor(bool preferredUsable)
 {
-    if (writeNoticeFile())
-        return chooseDataRoot() + PreferredSettingsName;
+    if (preferredUsable)
+        return SystemFolders::preferredRoot() + PreferredSettingsName;
     const QString system = specialFolder(Folder::System);
     QDir().mkpath(system);
     return system + FallbackSettingsName;
 }
 
+
 void StoragePaths::chooseLocations(LedgerApp &app)
 {
     app.title = LedgerApp::Title;
     app.version = LedgerApp::Version;
-    app.settingsFile = chooseSettingsFile();
+    // One notice file decides both: the settings file and the data live where it could be written.
+    const bool preferredUsable = writeNoticeFile();
+    app.settingsFile = settingsFileFor(preferredUsable);
     const QString stored = app.settings().read(Keys::BookFileName);
-    app.dataDir = chooseDataRoot() + app.title;
+    app.dataDir = dataRootFor(preferredUsable) + app.title;
     QDir().mkpath(app.dataDir);
     // The setting names a file of the book directory and nothing else.
     app.bookFileName = fileNameOfPath(stored);

@@ -23,12 +23,6 @@ public:
     // A system folder, always ending in "/".
     static QString specialFolder(Folder kind);
 
-    // Writes the notice file into the preferred root and returns the root to use.
-    static QString chooseDataRoot();
-
-    // Writes the notice file too; the settings file lives beside it when that works.
-    static QString chooseSettingsFile();
-
     // The start-up's choice: the title and version, the settings file, the data directory with
     // its book directory, and the current book named by the settings (home.mdb when none is).
     // The folders are created.
@@ -36,4 +30,6 @@ public:
 
 private:
     static bool writeNoticeFile();
+    static QString dataRootFor(bool preferredUsable);
+    static QString settingsFileFor(bool preferredUsable);
 };

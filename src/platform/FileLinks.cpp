@@ -31,7 +31,11 @@ int copyToNewFile(const QByteArray &from, const QByteArray &to)
     if (in < 0)
         return errno;
     struct stat info {};
-    ::fstat(in, &info);
+    if (::fstat(in, &info) != 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
     const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
     if (out < 0) {
         const int error = errno;

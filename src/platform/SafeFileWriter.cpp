@@ -1,5 +1,7 @@
 #include "SafeFileWriter.h"
 
+#include "platform/FileLinks.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,12 +14,13 @@
 
 namespace {
 
-mode_t currentUmask()
-{
+// The umask can only be read by setting it, which would touch every thread's new files; it is
+// read once, while the program is still starting on one thread.
+const mode_t processUmask = [] {
     const mode_t mask = umask(0);
     umask(mask);
     return mask;
-}
+}();
 
 // A replaced file keeps its permissions; a new one gets the usual ones.
 mode_t modeFor(const QByteArray &target)
@@ -25,17 +28,21 @@ mode_t modeFor(const QByteArray &target)
     struct stat info {};
     if (stat(target.constData(), &info) == 0)
         return info.st_mode & 07777;
-    return 0666 & ~currentUmask();
+    return 0666 & ~processUmask;
 }
 
-void syncDirectoryOf(const QByteArray &path)
+// A link (a settings file kept in a synced folder, say) stays a link: the file it points to is
+// the one replaced.
+QString resolvedTarget(const QString &target)
 {
-    const QByteArray dir = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    QString path = target;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(path);
+        if (!info.isSymLink())
+            break;
+        path = info.symLinkTarget();
     }
+    return path;
 }
 
 } // namespace
@@ -55,9 +62,9 @@ bool SafeFileWriter::open()
 {
     cancel();
     m_failed = false;
-    m_diskFull = false;
     m_error.clear();
-    const QByteArray target = QFile::encodeName(m_target);
+    m_writtenPath = resolvedTarget(m_target);
+    const QByteArray target = QFile::encodeName(m_writtenPath);
     // A file the user made read-only stays as it is, as it would for a write in place.
     if (::access(target.constData(), F_OK) == 0 && ::access(target.constData(), W_OK) != 0)
         return fail(errno);
@@ -100,12 +107,11 @@ bool SafeFileWriter::commit()
     m_fd = -1;
     if (::close(fd) != 0)
         return fail(errno);
-    const QByteArray target = QFile::encodeName(m_target);
-    if (::rename(m_tempName.constData(), target.constData()) != 0)
+    if (::rename(m_tempName.constData(), QFile::encodeName(m_writtenPath).constData()) != 0)
         return fail(errno);
     m_tempName.clear();
     if (m_sync == Sync::ToDisk)
-        syncDirectoryOf(target);
+        FileLinks::syncDirectoryOf(m_writtenPath);
     return true;
 }
 
@@ -126,7 +132,7 @@ bool SafeFileWriter::fail(int error)
     if (!m_failed) {
         m_failed = true;
         m_errorNumber = error;
-        m_diskFull = error == ENOSPC || error == EFBIG || error == EDQUOT;
+
         m_error = QString::fromLocal8Bit(std::strerror(error));
     }
     cancel();
@@ -136,7 +142,7 @@ bool SafeFileWriter::fail(int error)
 QString SafeFileWriter::userMessage(const QString &what) const
 {
     QString reason;
-    if (m_diskFull)
+    if (m_errorNumber == ENOSPC || m_errorNumber == EFBIG || m_errorNumber == EDQUOT)
         reason = QStringLiteral("磁盘已满,");
     else if (m_errorNumber == EACCES || m_errorNumber == EPERM || m_errorNumber == EROFS)
         reason = QStringLiteral("文件不允许写入,");

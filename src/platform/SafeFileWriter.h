@@ -29,8 +29,6 @@ public:
     const QString &target() const { return m_target; }
     // The system's text for the first failure.
     const QString &errorText() const { return m_error; }
-    // True when the failure was a full disk or a size limit.
-    bool diskFull() const { return m_diskFull; }
 
     // What to tell the user: in Chinese, what was not saved and why, naming the file.
     QString userMessage(const QString &what) const;
@@ -43,11 +41,11 @@ private:
     bool fail(int error);
 
     QString m_target;
+    QString m_writtenPath; // the target, or the file a link of that name points to
     Sync m_sync;
     QByteArray m_tempName;
     int m_fd = -1;
     bool m_failed = false;
-    bool m_diskFull = false;
     int m_errorNumber = 0;
     QString m_error;
 };

@@ -1,8 +1,11 @@
 #include "PageFile.h"
 
+#include "app/ProblemReport.h"
 #include "platform/GbkCodec.h"
 #include "platform/SafeFileWriter.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <cstring>
@@ -56,7 +59,14 @@ QByteArray bytesOf(const HtmlText &page)
 
 bool write(const QString &path, const HtmlText &page)
 {
-    return SafeFileWriter::writeFile(path, bytesOf(page), SafeFileWriter::Sync::None);
+    SafeFileWriter writer(path, SafeFileWriter::Sync::None);
+    if (writer.open() && writer.write(bytesOf(page)) && writer.commit())
+        return true;
+    QFile::remove(path);
+    // Named by its folder: the pages of one report fail together, and are told once.
+    ProblemReport::tell(QStringLiteral("报表页面无法写入: ") + QFileInfo(path).absolutePath() + QStringLiteral("\n\n")
+                        + writer.errorText());
+    return false;
 }
 
 } // namespace PageFile

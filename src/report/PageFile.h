@@ -13,7 +13,8 @@ namespace PageFile {
 QByteArray bytesOf(const HtmlText &page);
 
 // Writes the page. Pages are made again at every run, so they skip the wait for the disk.
-// False when the file could not be written; the old file, if any, is then left as it was.
+// A page that could not be written is reported (ProblemReport), and an older page of that name
+// is removed, so that no view shows it as the new one. False then.
 bool write(const QString &path, const HtmlText &page);
 
 } // namespace PageFile

@@ -160,6 +160,6 @@ bool StatisticsQueries::run(const QString &sql, const QVariantList &values, cons
         if (!statement.failed())
             return true;
     }
-    m_book.connection().reportError(statement.errorText());
+    m_book.connection().reportError(statement);
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +50,7 @@ private slots:
     void filesOfOtherWritersAreExtended();
     void failedWriteKeepsTheWholeFile();
     void fileChangedByAnotherProgramIsReadAgain();
+    void linkedFileStaysALink();
 };
 
 void TestSettings::missingFileReadsDefaults()
@@ -270,6 +272,20 @@ void TestSettings::fileChangedByAnotherProgramIsReadAgain()
     QCOMPARE(settings.readNumber(Keys::ListView), 2.0);
     QVERIFY(QFile::remove(path));
     QCOMPARE(settings.readNumber(Keys::ListView), 0.0);
+}
+
+void TestSettings::linkedFileStaysALink()
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("synced/Kelvorsoft.p"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("synced"))));
+    writeBytes(real, GbkCodec::encode(QStringLiteral("[棠溪舟家庭记账软件]\r\n显示记录=1\r\n")));
+    const QString link = dir.filePath(QStringLiteral("Kelvorsoft.p"));
+    QVERIFY(QFile::link(real, link));
+    const Settings settings(link, Section);
+    QVERIFY(settings.write(Keys::ListView, QStringLiteral("2")));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(Settings(real, Section).readNumber(Keys::ListView), 2.0);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -218,6 +218,8 @@ void TestStatisticsPages::missingReportDirectoryIsNoFailure()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
+    // Said once for the whole report, naming the folder; no older page is shown as the new one.
+    f.dialogs.answerOk();
     const ReportPages::Pass years = f.pages.yearlyPass();
     QCOMPARE(years.rows.size(), 2); // the sums are there for the charts all the same
     f.pages.dailyPass();
@@ -227,7 +229,8 @@ void TestStatisticsPages::missingReportDirectoryIsNoFailure()
     f.pages.onTimer(view);
     QCOMPARE(view.currentUrl(), f.pages.pathOf(QStringLiteral("SingleDay.htm")));
     QVERIFY(!QFile::exists(view.currentUrl()));
-    QCOMPARE(f.dialogs.shown().size(), 0);
+    QCOMPARE(f.dialogs.shown().size(), 1);
+    QVERIFY(f.dialogs.last().text.startsWith(QStringLiteral("报表页面无法写入: ") + f.home.dataDir() + QStringLiteral("/Html")));
 }
 
 QTEST_MAIN(TestStatisticsPages)

@@ -174,6 +174,7 @@ void BookListWindow::onOpen()
 bool BookListWindow::switchTo(const QString &path, const QString &name)
 {
     const QString previousFileName = m_app.bookFileName;
+    const QString previousName = m_app.bookName;
     m_app.bookFileName = fileNameOfPath(path);
     m_app.bookPath = m_app.pathInBookDir(m_app.bookFileName);
     // The name the list read: a damaged book is matched with the backup copies of that name.
@@ -184,8 +185,10 @@ bool BookListWindow::switchTo(const QString &path, const QString &name)
         // The engine has said why; the program stays on the book it had.
         m_app.bookFileName = previousFileName;
         m_app.bookPath = m_app.pathInBookDir(previousFileName);
-        m_book.reopen();
-        m_book.readHeader();
+        m_app.bookName = previousName;
+        // Should the old book not open either, the engine says so; the caption keeps its name.
+        if (m_book.reopen())
+            m_book.readHeader();
         return false;
     }
     m_app.settings().write(Keys::BookFileName, m_app.bookFileName);

@@ -179,7 +179,9 @@ void KeywordQuery::run()
     for (const Kept &row : std::as_const(kept))
         page.addRow(row.label, row.amount, amountText(row.amount), row.note);
     m_dir.prepare();
-    PageFile::write(m_dir.pathOf(PageName), page.take());
+    // A page that could not be written has been reported; no window shows an older one.
+    if (!PageFile::write(m_dir.pathOf(PageName), page.take()))
+        return;
 
     m_state.reportTitle = QStringLiteral("指定关键词统计 （") + m_region->currentText() + QStringLiteral("：") + typed
         + QStringLiteral("） ") + (incomes ? QStringLiteral("收入") : QStringLiteral("支出")) + QStringLiteral("总计:")

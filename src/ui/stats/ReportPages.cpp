@@ -99,11 +99,13 @@ ReportPages::Pass ReportPages::dailyPass()
     Pass pass = listPass(StatisticsQueries::Period::Day);
     // A placeholder says the same for its day at every run, so one that is there already stays.
     const QSet<QString> existing = m_dir.files();
+    bool placeholdersWritable = true;
     for (const GroupSum &row : std::as_const(pass.rows)) {
         const QString label = ReportLabels::dayLabel(row.key);
         const QString name = placeholderName(label);
-        if (ReportLabels::isPageName(label) && !existing.contains(name))
-            PageFile::write(pathOf(name), SingleDayPage::placeholder(label));
+        // After one refused write (a full disk) the others would only say it again.
+        if (placeholdersWritable && ReportLabels::isPageName(label) && !existing.contains(name))
+            placeholdersWritable = PageFile::write(pathOf(name), SingleDayPage::placeholder(label));
         m_state.knownDays.add(row.key);
     }
     return pass;

@@ -470,6 +470,7 @@ void TestStatisticsWindow::reportDirectoryThatCannotBeWritten()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
+    f.dialogs.answerOk();
     StatisticsWindow &window = f.open();
     QCOMPARE(f.periodView()->currentUrl(), f.page(QStringLiteral("tongji4A.htm")));
     QCOMPARE(window.dayChart()->chart()->value(0, 6), 5.0);
@@ -477,7 +478,8 @@ void TestStatisticsWindow::reportDirectoryThatCannotBeWritten()
     f.periodView()->navigate(f.page(QStringLiteral("2012年05月07日.htm")));
     window.onDateLinkTimer();
     QCOMPARE(f.periodView()->currentUrl(), f.page(QStringLiteral("SingleDay.htm")));
-    QCOMPARE(f.dialogs.shown().size(), 0);
+    QCOMPARE(f.dialogs.shown().size(), 1);
+    QVERIFY(f.dialogs.last().text.startsWith(QStringLiteral("报表页面无法写入: ")));
 }
 
 void TestStatisticsWindow::reportPrintWindow()
