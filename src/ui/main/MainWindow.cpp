@@ -506,7 +506,7 @@ void MainWindow::showHomePage()
 
 void MainWindow::openContact()
 {
-    ContactWindow::open();
+    ContactWindow::showWindow();
 }
 
 void MainWindow::shareSelected()

@@ -28,7 +28,7 @@ const QString ContactDetails = QStringLiteral(
     "\n"
     "使用中的意见和建议, 也欢迎在软件主页留言.");
 
-QPointer<ContactWindow> &openWindow()
+QPointer<ContactWindow> &theWindow()
 {
     static QPointer<ContactWindow> window;
     return window;
@@ -36,9 +36,9 @@ QPointer<ContactWindow> &openWindow()
 
 } // namespace
 
-ContactWindow *ContactWindow::open()
+ContactWindow *ContactWindow::showWindow()
 {
-    QPointer<ContactWindow> &window = openWindow();
+    QPointer<ContactWindow> &window = theWindow();
     if (!window)
         window = new ContactWindow;
     window->show();
@@ -48,7 +48,7 @@ ContactWindow *ContactWindow::open()
 }
 
 ContactWindow::ContactWindow()
-    : QWidget(nullptr, Qt::Window)
+    : QDialog(nullptr)
 {
     setObjectName(QStringLiteral("contactWindow"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 class QLayout;
@@ -8,14 +8,14 @@ class QPushButton;
 
 // "联系我们": who makes the program and how to reach them, with the product home page as a
 // link. Modeless and without owner; opening it again brings the open one forward.
-class ContactWindow : public QWidget
+class ContactWindow : public QDialog
 {
     Q_OBJECT
 public:
     static constexpr int DesignWidth = 477;
     static constexpr int DesignHeight = 375;
 
-    static ContactWindow *open();
+    static ContactWindow *showWindow();
 
     QLabel *homePageLink() const { return m_homePageLink; }
     QPushButton *closeButton() const { return m_close; }
