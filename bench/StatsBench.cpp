@@ -5,13 +5,16 @@
 
 #include "app/LedgerApp.h"
 #include "store/BookDatabase.h"
+#include "ui/stats/KeywordQuery.h"
 #include "ui/stats/PeriodDates.h"
 #include "ui/stats/ReportPages.h"
+#include "ui/stats/ShareBreakdown.h"
 #include "ui/stats/StatisticsState.h"
 #include "ui/stats/StatisticsWindow.h"
 #include "ui/webview/WebEngineView.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -19,6 +22,7 @@
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 using namespace BenchBooks;
@@ -72,6 +76,21 @@ void line(const char *measure, double program, double alone)
     std::fflush(stdout);
 }
 
+// The browser engine starts once per run, with the first view that shows a page.
+double startBrowserEngine()
+{
+    QElapsedTimer timer;
+    timer.start();
+    WebEngineView view;
+    view.show();
+    QEventLoop loop;
+    QObject::connect(view.engineView(), &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    view.navigate(QStringLiteral("about:blank"));
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return timer.nsecsElapsed() / 1e6;
+}
+
 // The window's own work at opening: every pass and page, with views that show nothing.
 double prepareWindow(Session &session)
 {
@@ -120,7 +139,10 @@ void benchmark(int entries)
     std::printf("\n== %d entries ==\n", entries);
     std::printf("%-40s %12s %14s %9s\n", "measure", "program ms", "sqlite3 ms", "ratio");
 
-    // The window, with the browser view: the first opening also starts the browser engine.
+    // The window, with the browser view. Its first opening writes the day placeholders.
+    static bool engineStarted = false;
+    if (!std::exchange(engineStarted, true))
+        line("browser engine start (once per run)", startBrowserEngine(), -1);
     line("open window until 本月 shows (first)", openWindow(session), -1);
     std::vector<double> again;
     for (int i = 0; i < 3; ++i)
@@ -168,6 +190,44 @@ void benchmark(int entries)
                            {QStringLiteral("select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的时间 between ?1 "
                                            "and ?2 group by 我的日 order by 我的日 asc")},
                            {QStringLiteral("2017-01-01 00:00:00"), QStringLiteral("2026-12-31 23:59:59")}, 1));
+
+    // The share breakdowns of every entry, as the opening computes them: one statement per page.
+    const QString shares = QStringLiteral("select %1, sum(我的支出), sum(我的收入) from home_sz group by %1 order by %1 asc");
+    ShareBreakdown people(ShareBreakdown::Field::Person, session.book, session.state);
+    ShareBreakdown notes(ShareBreakdown::Field::Note, session.book, session.state);
+    for (ShareBreakdown *page : {&people, &notes}) {
+        page->addPeriod(ShareBreakdown::AllYears);
+        page->addPeriod(QStringLiteral("2020"));
+        page->selectFirstPeriod();
+    }
+    line("four share panels, 所有年", timeIt([&] {
+             people.computeBoth();
+             notes.computeBoth();
+         }),
+         sqliteOnly(file.path, {shares.arg(QStringLiteral("我的操作员")), shares.arg(QStringLiteral("我的备注"))}));
+    notes.periodSelector()->setCurrentIndex(1);
+    line("two share panels by note, one year", timeIt([&] { notes.computeBoth(); }),
+         sqliteOnly(file.path,
+                    {QStringLiteral("select 我的备注, sum(我的支出), sum(我的收入) from home_sz where 我的年 = ?1 "
+                                    "group by +我的备注 order by +我的备注 asc")},
+                    {QStringLiteral("2020")}));
+
+    // The keyword query, its page and the report print window (with a view that shows nothing).
+    WebView::setFactory([](QWidget *parent) -> WebView * { return new NoView(parent); });
+    KeywordQuery keyword(session.app, session.book, session.state);
+    keyword.keywordBox()->setEditText(QStringLiteral("早饭"));
+    line("keyword, entry by entry, tongji5.htm", timeIt([&] { keyword.run(); }, 3),
+         sqliteOnly(file.path,
+                    {QStringLiteral("select 我的日, 我的支出, 我的收入, 我的备注 from home_sz where 我的备注 like ?1 escape '\\' "
+                                    "order by +我的日期 asc, 我的编号 asc")},
+                    {QStringLiteral("%早饭%")}, 3));
+    keyword.displayBox()->setCurrentIndex(KeywordQuery::ByMonth);
+    line("keyword, by month, tongji5.htm", timeIt([&] { keyword.run(); }, 3),
+         sqliteOnly(file.path,
+                    {QStringLiteral("select 我的月, sum(我的支出), sum(我的收入) from home_sz where 我的备注 like ?1 escape '\\' "
+                                    "group by +我的月 order by +我的月 asc")},
+                    {QStringLiteral("%早饭%")}, 3));
+    WebEngineView::install();
 
     NoView view;
     line("single-day page, SingleDay.htm", timeIt([&] { pages.singleDayPage(QStringLiteral("2026年11月03日"), view); }),

@@ -59,10 +59,13 @@ const QString PageEnd = QStringLiteral(
 
 } // namespace
 
-KeywordPage::KeywordPage(Kind kind, const BarScale &scale)
+KeywordPage::KeywordPage(Kind kind, const BarScale &scale, qsizetype rows)
     : m_kind(kind)
     , m_scale(scale)
+    , m_page(HtmlText::fromTemplate(Head, {{u"{/金额头}", HtmlText::markup(kind == Kind::Expense ? ExpenseHeads : IncomeHeads)}}))
 {
+    // A row takes some three hundred characters besides its texts.
+    m_page.reserve(m_page.html().size() + rows * 400 + PageEnd.size());
 }
 
 void KeywordPage::addRow(const QString &label, double amount, const QString &amountShown, const QString &note)
@@ -70,12 +73,12 @@ void KeywordPage::addRow(const QString &label, double amount, const QString &amo
     static const HtmlTemplate expense(ExpenseRow, {u"{/年}", u"{/支出}", u"{/支出W}", u"<!-备注->"});
     static const HtmlTemplate income(IncomeRow, {u"{/年}", u"{/收入}", u"{/收入W}", u"<!-备注->"});
     const HtmlTemplate &row = m_kind == Kind::Expense ? expense : income;
-    row.appendTo(m_rows, {HtmlText::escaped(label), HtmlText::escaped(amountShown),
+    row.appendTo(m_page, {HtmlText::escaped(label), HtmlText::escaped(amountShown),
                           HtmlText::markup(m_scale.widthText(amount, Factor)), HtmlText::escaped(note)});
 }
 
-HtmlText KeywordPage::html() const
+HtmlText KeywordPage::take()
 {
-    const HtmlText heads = HtmlText::markup(m_kind == Kind::Expense ? ExpenseHeads : IncomeHeads);
-    return HtmlText::fromTemplate(Head, {{u"{/金额头}", heads}}) + m_rows + HtmlText::markup(PageEnd);
+    m_page += HtmlText::markup(PageEnd);
+    return std::exchange(m_page, HtmlText());
 }

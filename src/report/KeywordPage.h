@@ -12,13 +12,15 @@ class KeywordPage
 public:
     enum class Kind { Expense, Income };
 
-    KeywordPage(Kind kind, const BarScale &scale);
+    // rows: how many rows will come, to set the memory aside at once.
+    KeywordPage(Kind kind, const BarScale &scale, qsizetype rows = 0);
 
     // The amount is shown as the program prints it (amountShown, 1234.5); its bar is
     // amount / scale x 100.
     void addRow(const QString &label, double amount, const QString &amountShown, const QString &note);
 
-    HtmlText html() const;
+    // The whole page. The page is handed over: take it once.
+    HtmlText take();
 
     // The factor of this page's bars: the longest bar fills a little less than its whole cell.
     static constexpr double Factor = 100.0;
@@ -26,5 +28,5 @@ public:
 private:
     Kind m_kind;
     BarScale m_scale;
-    HtmlText m_rows;
+    HtmlText m_page;
 };

@@ -1,5 +1,6 @@
 #include "ReportLabels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -55,7 +56,11 @@ qint64 wholeAmount(double sum)
 {
     if (!std::isfinite(sum))
         return 0;
-    const double whole = std::trunc(QString::number(sum, 'g', 15).toDouble());
+    // Reading with 15 significant digits can change the whole part only of a sum that lies
+    // next to a whole number; every other sum is cut at once.
+    const double nearest = std::round(sum);
+    const bool nextToWhole = std::fabs(sum - nearest) <= std::max(1e-6, std::fabs(sum) * 1e-13);
+    const double whole = std::trunc(nextToWhole ? QString::number(sum, 'g', 15).toDouble() : sum);
     constexpr double limit = double(std::numeric_limits<qint64>::max() / 2);
     if (std::fabs(whole) > limit)
         return whole < 0 ? -qint64(limit) : qint64(limit);

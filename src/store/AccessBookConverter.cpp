@@ -1,5 +1,6 @@
 #include "AccessBookConverter.h"
 
+#include "platform/FileLinks.h"
 #include "store/BookSchema.h"
 #include "store/DbConnection.h"
 #include "store/PasswordHash.h"
@@ -7,7 +8,6 @@
 #include "store/Transaction.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -31,16 +31,6 @@ bool isPasswordColumn(const QString &table, const QString &column)
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-void syncDirectoryOf(const QString &path)
-{
-    const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // The new book written beside the original; removed with its journal unless it was moved
@@ -92,62 +82,6 @@ private:
     QByteArray m_name;
     int m_error = 0;
 };
-
-// Copies a file to a name that must not exist yet, and makes the copy reach the disk.
-int copyToNewFile(const QByteArray &from, const QByteArray &to)
-{
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return errno;
-    struct stat info {};
-    ::fstat(in, &info);
-    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return error;
-    }
-    int error = 0;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            error = got < 0 ? errno : 0;
-            break;
-        }
-        for (ssize_t done = 0; done < got && !error;) {
-            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
-            if (put < 0 && errno != EINTR)
-                error = errno;
-            else if (put > 0)
-                done += put;
-        }
-        if (error)
-            break;
-    }
-    if (!error && ::fsync(out) != 0)
-        error = errno;
-    if (::close(out) != 0 && !error)
-        error = errno;
-    ::close(in);
-    if (error)
-        ::unlink(to.constData());
-    return error;
-}
-
-// Gives the file a second name without copying it; where the file system has no hard links,
-// a copy takes its place. EEXIST when the name is taken.
-int keepUnder(const QByteArray &from, const QByteArray &to)
-{
-    if (::link(from.constData(), to.constData()) == 0)
-        return 0;
-    const int error = errno;
-    if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK || error == EXDEV)
-        return copyToNewFile(from, to);
-    return error;
-}
 
 struct ColumnInfo
 {
@@ -236,7 +170,7 @@ AccessConversion AccessBookConverter::convert(const QString &path)
         QFile::remove(m_kept);
         return failed(QStringLiteral("旧版账本 %1 无法转换:新账本无法放到原来的位置,原文件没有改动").arg(path));
     }
-    syncDirectoryOf(path);
+    FileLinks::syncDirectoryOf(path);
 
     AccessConversion result;
     result.ok = true;
@@ -362,16 +296,15 @@ bool AccessBookConverter::checkBook(const DbConnection &db)
 
 bool AccessBookConverter::keepOriginal()
 {
-    const QByteArray original = QFile::encodeName(m_path);
     for (int number = 1;; ++number) {
         QString kept = m_path + KeptSuffix;
         if (number > 1)
             kept += QStringLiteral(".%1").arg(number);
-        const int error = keepUnder(original, QFile::encodeName(kept));
+        const int error = FileLinks::addName(m_path, kept);
         if (error == 0) {
             m_kept = kept;
             // The second name is on the disk before the first one goes to the new book.
-            syncDirectoryOf(m_path);
+            FileLinks::syncDirectoryOf(m_path);
             return true;
         }
         if (error != EEXIST || number >= 1000)

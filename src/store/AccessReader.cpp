@@ -242,14 +242,13 @@ bool AccessReader::isBook() const
     return hasTable(HeaderTable);
 }
 
-std::optional<AccessBookHeader> AccessReader::bookHeader()
+std::optional<QVariantList> AccessReader::headerRow()
 {
     if (!isBook())
         return std::nullopt;
-    AccessBookHeader header;
-    const auto firstRow = [&header](const QVariantList &row) {
-        header.name = row.at(0).toString();
-        header.hasPassword = !row.at(1).toString().isEmpty();
+    QVariantList values = {QVariant(), QVariant()};
+    const auto firstRow = [&values](const QVariantList &row) {
+        values = row;
         return false;
     };
     const QStringList columns = {QStringLiteral("name"), QStringLiteral("pass")};
@@ -258,7 +257,23 @@ std::optional<AccessBookHeader> AccessReader::bookHeader()
         status = readRows(HeaderTable, columns, m_handle->largestValue, firstRow);
     if (status == ReadStatus::Failed || status == ReadStatus::ValueTooLong)
         return std::nullopt;
-    return header;
+    return values;
+}
+
+std::optional<AccessBookHeader> AccessReader::bookHeader()
+{
+    const std::optional<QVariantList> row = headerRow();
+    if (!row)
+        return std::nullopt;
+    return AccessBookHeader{row->at(0).toString(), !row->at(1).toString().isEmpty()};
+}
+
+std::optional<QString> AccessReader::bookPassword()
+{
+    const std::optional<QVariantList> row = headerRow();
+    if (!row)
+        return std::nullopt;
+    return row->at(1).toString();
 }
 
 AccessReader::ReadStatus AccessReader::readRows(const QString &table, const QStringList &columns,

@@ -48,6 +48,9 @@ public:
     // The name and password state of the book's header row; nothing when the file is no book
     // or cannot be read. A header table without rows gives an empty name.
     std::optional<AccessBookHeader> bookHeader();
+    // The access password of the header row as the old book keeps it, in clear (empty for
+    // none), to check a typed password against; nothing when it cannot be read.
+    std::optional<QString> bookPassword();
 
     enum class ReadStatus {
         Done,         // every row was handed over
@@ -71,6 +74,10 @@ public:
 
 private:
     struct Handle;
+
+    // The values of the header row's name and pass; nothing when the file is no book or
+    // cannot be read.
+    std::optional<QVariantList> headerRow();
 
     ReadStatus fail(const QString &text);
 

@@ -1,14 +1,45 @@
 #include "BookDatabase.h"
 
 #include "app/LedgerApp.h"
+#include "app/ProblemReport.h"
+#include "store/AccessBookConverter.h"
+#include "store/AccessFormat.h"
 #include "store/BookSchema.h"
 #include "store/PasswordHash.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace {
+
+// Failures that say nothing about the file itself: it is busy, out of reach, or the machine is
+// short of something. Any other failure to read the header means the file is no whole book.
+bool isPassing(int code)
+{
+    switch (code) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_INTERRUPT:
+    case SQLITE_FULL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 BookDatabase::BookDatabase(LedgerApp &app)
     : m_app(app)
 {
     m_main.bind(&m_connection);
     m_pick.bind(&m_connection);
+    m_connection.setDamageHandler([this](const QString &path, const QString &message) { noteDamage(path, message); });
 }
 
 bool BookDatabase::ensureOpen()
@@ -19,7 +50,7 @@ bool BookDatabase::ensureOpen()
         return false;
     // A book that failed to open is tried again, and the failure told again, at every action of
     // the user: saving into it must never fail without a word.
-    if (!m_connection.open(m_app.bookPath))
+    if (!convertAccessBook() || !m_connection.open(m_app.bookPath))
         return false;
     ensureIndexes();
     return true;
@@ -45,6 +76,17 @@ void BookDatabase::closeForExit()
     close();
 }
 
+bool BookDatabase::convertAccessBook()
+{
+    if (!AccessFormat::isAccessFile(m_app.bookPath))
+        return true;
+    const AccessConversion conversion = AccessBookConverter().convert(m_app.bookPath);
+    // The reason is the whole story; the engine is not asked to open the Access file as well.
+    if (!conversion.ok)
+        m_connection.reportError(conversion.text());
+    return conversion.ok;
+}
+
 void BookDatabase::ensureIndexes()
 {
     if (!m_connection.hasTable(QStringLiteral("home_sz")))
@@ -61,8 +103,14 @@ bool BookDatabase::readHeader()
     if (!ensureOpen())
         return false;
     m_main.bind(&m_connection);
-    if (!m_main.open(QStringLiteral("home_zbname"), Recordset::Source::Table))
+    m_connection.setReportErrors(false);
+    const bool opened = m_main.open(QStringLiteral("home_zbname"), Recordset::Source::Table);
+    m_connection.setReportErrors(true);
+    if (!opened) {
+        const int code = m_connection.lastErrorCode();
+        m_connection.reportError(m_connection.lastError(), isPassing(code) ? code : SQLITE_CORRUPT);
         return false;
+    }
     m_app.bookName = m_main.readText(QStringLiteral("name"));
     m_app.bookPassword = m_main.readText(QStringLiteral("pass"));
     m_main.close();
@@ -96,6 +144,27 @@ void BookDatabase::upgradeClearPassword(const QString &typed)
         m_verifiedStored = hashed;
     }
     m_pick.close();
+}
+
+std::optional<BookDamage> BookDatabase::takeDamage()
+{
+    std::optional<BookDamage> damage = std::exchange(m_damage, std::nullopt);
+    if (damage)
+        m_damageDealtWith.insert(damage->path);
+    return damage;
+}
+
+void BookDatabase::noteDamage(const QString &path, const QString &message)
+{
+    if (!m_damageListener || m_damageDealtWith.contains(path)) {
+        ProblemReport::tell(message);
+        return;
+    }
+    // The same trouble met again before anyone could look at it waits with the first report.
+    if (m_damage && m_damage->path == path)
+        return;
+    m_damage = BookDamage{path, message};
+    m_damageListener();
 }
 
 void BookDatabase::bindCursor(Recordset &cursor)

@@ -1,5 +1,7 @@
 #include "BookPeek.h"
 
+#include "store/AccessFormat.h"
+#include "store/AccessReader.h"
 #include "store/PasswordHash.h"
 
 namespace {
@@ -7,8 +9,18 @@ namespace {
 const QString FirstRow = QStringLiteral(" where id=(select min(id) from home_zbname)");
 } // namespace
 
-BookHeader BookPeek::peekBookHeader(const QString &path)
+BookHeader BookPeek::peekBookHeader(const QString &path, Failures failures)
 {
+    m_connection.setReportErrors(failures == Failures::Told);
+    const BookHeader header = readHeader(path);
+    m_connection.setReportErrors(true);
+    return header;
+}
+
+BookHeader BookPeek::readHeader(const QString &path)
+{
+    if (AccessFormat::isAccessFile(path))
+        return peekAccessHeader(path);
     BookHeader header;
     if (m_connection.open(path)) {
         SqlStatement statement = m_connection.prepare(QStringLiteral("select name, pass from home_zbname") + FirstRow);
@@ -21,6 +33,38 @@ BookHeader BookPeek::peekBookHeader(const QString &path)
     }
     m_connection.close();
     return header;
+}
+
+BookHeader BookPeek::peekAccessHeader(const QString &path)
+{
+    BookHeader header;
+    header.isAccessBook = true;
+    AccessReader reader(path);
+    if (!reader.isOpen()) {
+        m_connection.reportError(QStringLiteral("旧版账本 %1 无法读取\n%2").arg(path, reader.errorText()));
+        return header;
+    }
+    if (!reader.isBook()) {
+        m_connection.reportError(QStringLiteral("文件 %1 不是账本(其中没有账本的表 home_zbname)").arg(path));
+        return header;
+    }
+    const std::optional<AccessBookHeader> read = reader.bookHeader();
+    if (!read) {
+        m_connection.reportError(QStringLiteral("旧版账本 %1 的账本名称无法读取\n%2").arg(path, reader.errorText()));
+        return header;
+    }
+    header.name = read->name;
+    header.accessBookHasPassword = read->hasPassword;
+    return header;
+}
+
+bool BookPeek::passwordMatches(const QString &path, const BookHeader &header, const QString &typed)
+{
+    if (!header.isAccessBook)
+        return PasswordHash::matches(header.password, typed);
+    AccessReader reader(path);
+    const std::optional<QString> stored = reader.bookPassword();
+    return stored && PasswordHash::matches(*stored, typed);
 }
 
 bool BookPeek::writeBookHeader(const QString &path, const QString &name, const std::optional<QString> &password)

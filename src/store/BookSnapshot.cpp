@@ -1,5 +1,7 @@
 #include "BookSnapshot.h"
 
+#include "platform/FileLinks.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -96,15 +97,6 @@ void removeWithJournal(const QByteArray &path)
     ::unlink((path + "-journal").constData());
 }
 
-void syncDirectoryOf(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 bool writeCheckedCopy(const QString &bookPath, const QString &partPath, QString *error)
 {
     // Opened for writing when allowed, so that a journal left by a crashed writer is rolled back
@@ -148,7 +140,7 @@ bool copy(const QString &bookPath, const QString &target, QString *errorText)
             *errorText = error;
         return false;
     }
-    syncDirectoryOf(target);
+    FileLinks::syncDirectoryOf(target);
     return true;
 }
 

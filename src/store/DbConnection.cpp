@@ -98,6 +98,16 @@ void DbConnection::reportError(const QString &text, int code) const
 {
     m_lastError = text;
     m_lastErrorCode = code;
-    if (m_reportErrors)
-        ProblemReport::tell(EngineMessage::describe(code, text, m_path));
+    if (!m_reportErrors)
+        return;
+    const QString message = EngineMessage::describe(code, text, m_path);
+    if (m_damageHandler && meansDamage(code))
+        m_damageHandler(m_path, message);
+    else
+        ProblemReport::tell(message);
+}
+
+bool DbConnection::meansDamage(int code)
+{
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }

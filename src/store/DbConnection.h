@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 struct sqlite3;
 
 // The connection to one book file. An engine failure is shown to the user in a plain message
@@ -41,6 +43,13 @@ public:
     // failure the program found itself.
     void reportError(const QString &text, int code = 0) const;
     void reportError(const SqlStatement &failed) const { reportError(failed.errorText(), failed.errorCode()); }
+    // Where reports that the file is damaged go instead (the engine calls it corrupt or no
+    // database at all): the owner of the current book offers a way out there.
+    using DamageHandler = std::function<void(const QString &file, const QString &message)>;
+    void setDamageHandler(DamageHandler handler) { m_damageHandler = std::move(handler); }
+    // The engine's result codes that mean the file itself is damaged.
+    static bool meansDamage(int code);
+
     const QString &lastError() const { return m_lastError; }
     int lastErrorCode() const { return m_lastErrorCode; }
 
@@ -51,6 +60,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     bool m_reportErrors = true;
+    DamageHandler m_damageHandler;
     mutable QString m_lastError;
     mutable int m_lastErrorCode = 0;
 };

@@ -4,10 +4,12 @@
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
 #include "platform/GbkCodec.h"
+#include "store/AccessBookConverter.h"
 #include "store/BookDatabase.h"
 #include "ui/books/BookFiles.h"
 #include "ui/books/BookPassword.h"
 #include "ui/books/NewBookWindow.h"
+#include "ui/common/BookRecovery.h"
 #include "ui/common/Pictures.h"
 
 #include <QFile>
@@ -108,7 +110,7 @@ void BookListWindow::fill()
         item->setIcon(NameColumn, bookIcon);
         item->setText(NameColumn, header.name);
         item->setText(FileNameColumn, fileNameOfPath(path));
-        item->setText(StatusColumn, header.password.isEmpty() ? QStringLiteral("未加密") : QStringLiteral("已加密"));
+        item->setText(StatusColumn, header.hasPassword() ? QStringLiteral("已加密") : QStringLiteral("未加密"));
         item->setText(PathColumn, path);
         if (BookFiles::isSameFile(path, m_app.bookPath)) {
             m_list->setCurrentItem(item);
@@ -135,7 +137,8 @@ QString BookListWindow::selectedPath() const
 bool BookListWindow::passwordAllows(const QString &path, const BookHeader &header, QString *typed)
 {
     QString answer;
-    if (!askBookPassword(this, header.name, header.password, &answer))
+    const auto matches = [&](const QString &attempt) { return m_peek.passwordMatches(path, header, attempt); };
+    if (!askBookPassword(this, header.name, header.hasPassword(), matches, &answer))
         return false;
     m_peek.upgradeClearPassword(path, header, answer);
     if (typed)
@@ -153,12 +156,13 @@ void BookListWindow::onOpen()
         Dialogs::notice(this, BookFiles::UnsavableNameMessage);
         return;
     }
-    const BookHeader header = m_peek.peekBookHeader(path);
+    // A header that cannot be read is told by the switch, which may offer a backup of the book.
+    const BookHeader header = m_peek.peekBookHeader(path, BookPeek::Failures::Quiet);
     QString typed;
     if (!passwordAllows(path, header, &typed))
         return;
     const QString previousPassword = m_app.enteredPassword;
-    if (!header.password.isEmpty())
+    if (header.hasPassword())
         m_app.enteredPassword = typed;
     if (!switchTo(path, header.name)) {
         m_app.enteredPassword = previousPassword;
@@ -172,8 +176,11 @@ bool BookListWindow::switchTo(const QString &path, const QString &name)
     const QString previousFileName = m_app.bookFileName;
     m_app.bookFileName = fileNameOfPath(path);
     m_app.bookPath = m_app.pathInBookDir(m_app.bookFileName);
-    // Until the next access check the shared state would still describe the old book.
-    if (!m_book.reopen() || !m_book.readHeader()) {
+    // The name the list read: a damaged book is matched with the backup copies of that name.
+    m_app.bookName = name;
+    // Until the next access check the shared state would still describe the old book. A book
+    // of the Windows version is converted on the way; a damaged one may be restored.
+    if ((!m_book.reopen() || !m_book.readHeader()) && !BookRecovery::settle(this, m_book)) {
         // The engine has said why; the program stays on the book it had.
         m_app.bookFileName = previousFileName;
         m_app.bookPath = m_app.pathInBookDir(previousFileName);
@@ -194,9 +201,20 @@ void BookListWindow::onEdit()
     const BookHeader header = m_peek.peekBookHeader(path);
     if (!passwordAllows(path, header))
         return;
+    // The header is written in the program's own format only.
+    if (header.isAccessBook && !convertAccessBook(path))
+        return;
     NewBookWindow editor(m_app, m_peek, NewBookWindow::Mode::Edit, path, this);
     if (editor.exec() == QDialog::Accepted)
         fill();
+}
+
+bool BookListWindow::convertAccessBook(const QString &path)
+{
+    const AccessConversion conversion = AccessBookConverter().convert(path);
+    if (!conversion.ok)
+        Dialogs::engineError(conversion.text());
+    return conversion.ok;
 }
 
 void BookListWindow::onNew()
@@ -221,7 +239,8 @@ void BookListWindow::onDelete()
     if (!Dialogs::confirm(this, QStringLiteral("注意,删除此数据库后无法恢复,是否删除？") + fileLine))
         return;
     const BookHeader header = m_peek.peekBookHeader(path);
-    if (!askBookPassword(this, header.name, header.password))
+    const auto matches = [&](const QString &attempt) { return m_peek.passwordMatches(path, header, attempt); };
+    if (!askBookPassword(this, header.name, header.hasPassword(), matches))
         return;
     if (!Dialogs::confirm(this, QStringLiteral("请再次确认是否删除？ ") + fileLine, QStringLiteral("询问"),
                           Dialogs::Icon::Information))

@@ -51,6 +51,8 @@ private:
     // Asks for the book's password when it has one; a correct clear-text password is hashed.
     bool passwordAllows(const QString &path, const BookHeader &header, QString *typed = nullptr);
     bool switchTo(const QString &path, const QString &name);
+    // Converts a book of the Windows version; a failure is told and leaves the file as it was.
+    bool convertAccessBook(const QString &path);
 
     LedgerApp &m_app;
     BookDatabase &m_book;

@@ -92,17 +92,38 @@ QString Dialogs::askLine(QWidget *parent, const QString &title, bool masked)
     return instance().askText(parent, title, QString(), masked).value_or(QString());
 }
 
+namespace {
+
+// One action that meets a broken book several times (open, read, read again) says so once; the
+// next action, after control went back to the event loop, says it again.
+QString &toldInThisAction()
+{
+    static QString told;
+    return told;
+}
+
+void rememberTold(const QString &text)
+{
+    toldInThisAction() = text;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { toldInThisAction().clear(); });
+}
+
+} // namespace
+
 void Dialogs::engineError(const QString &text)
 {
-    // One action that meets a broken book several times (open, read, read again) says so once;
-    // the next action, after control went back to the event loop, says it again.
-    static QString shownInThisAction;
-    if (text == shownInThisAction)
+    if (text == toldInThisAction())
         return;
     QWidget *parent = qobject_cast<QApplication *>(QCoreApplication::instance()) ? QApplication::activeWindow() : nullptr;
     instance().message(parent, LedgerApp::Title, text, Icon::None, Buttons::Ok);
-    shownInThisAction = text;
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { shownInThisAction.clear(); });
+    rememberTold(text);
+}
+
+bool Dialogs::confirmAfterEngineError(QWidget *parent, const QString &error, const QString &question)
+{
+    const bool yes = confirm(parent, error + QStringLiteral("\n\n") + question);
+    rememberTold(error);
+    return yes;
 }
 
 void Dialogs::installProblemReporter()

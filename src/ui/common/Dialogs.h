@@ -37,6 +37,9 @@ public:
     static QString askLine(QWidget *parent, const QString &title, bool masked = false);
     // A database engine error: a plain message box with the engine's text.
     static void engineError(const QString &text);
+    // A database engine error followed by a Yes/No question ("询问"). The error counts as told:
+    // met again in the same action, it is not shown again.
+    static bool confirmAfterEngineError(QWidget *parent, const QString &error, const QString &question);
 
     // Shows what the layers below the windows report (ProblemReport) as engine errors, on the
     // user-interface thread whichever thread reported it.

@@ -9,6 +9,7 @@
 #include "platform/ExitSignals.h"
 #include "ui/common/BookAccess.h"
 #include "report/ReportImages.h"
+#include "ui/common/BookRecovery.h"
 #include "store/BookDatabase.h"
 #include "store/BookTemplate.h"
 #include "store/EntryStore.h"
@@ -279,7 +280,13 @@ void MainWindow::start()
 {
     StoragePaths::chooseLocations(m_app);
     prepareBookFile();
-    m_book.readHeader();
+    m_book.setDamageListener([window = QPointer<MainWindow>(this)] {
+        if (window)
+            QTimer::singleShot(0, window, &MainWindow::settleBookDamage);
+    });
+    // A damaged book is offered its latest good backup before anything is shown of it.
+    if (!m_book.readHeader())
+        BookRecovery::settle(this, m_book);
     showDateLine();
     updateCaption();
     m_book.bindCursor(m_book.mainCursor());
@@ -290,6 +297,19 @@ void MainWindow::start()
     const QDate today = Clock::current().date();
     m_filter->setRange(QDate(today.year(), today.month(), 1), today);
     m_updateCheck->runAtStartup();
+}
+
+void MainWindow::settleBookDamage()
+{
+    if (m_shutDown)
+        return;
+    // Restoring closes the book: not while a question or a window working on it is open.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, this, &MainWindow::settleBookDamage);
+        return;
+    }
+    if (BookRecovery::settle(this, m_book))
+        onBookSwitched(m_app.bookName);
 }
 
 void MainWindow::prepareBookFile()

@@ -101,6 +101,9 @@ private:
     QMenu *createMenu(const QString &title, const QString &objectName, std::initializer_list<MenuItem> items);
 
     void prepareBookFile();
+    // Offers a backup for damage found in the book while the program runs, once the action
+    // that met it is over.
+    void settleBookDamage();
     void showDateLine();
     void updateCaption();
     void restoreAppearance();

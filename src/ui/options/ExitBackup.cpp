@@ -4,6 +4,7 @@
 #include "app/DateTexts.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
+#include "store/BookBackups.h"
 #include "store/BookDatabase.h"
 #include "store/BookSnapshot.h"
 #include "ui/common/WindowState.h"
@@ -48,11 +49,12 @@ void ExitBackup::run(QWidget *mainWindow)
     const Settings settings = m_app.settings();
     const bool backup = settings.readFlag(Keys::BackupAtExit);
     const bool prune = settings.readFlag(Keys::PruneOldBackups);
-    // Pruning comes first, so this exit's own copy is never pruned by it.
-    if (prune)
+    const Copy copy = backup ? makeBackupCopy(m_app.backupDir()) : Copy::NotNeeded;
+    // A book that could not be copied whole may be damaged: its older copies are then the
+    // ones a restore needs, and none of them is pruned. This exit's own copy is never old
+    // enough to be pruned.
+    if (prune && copy != Copy::Failed)
         pruneOldBackups(m_app.backupDir());
-    if (backup)
-        makeBackupCopy(m_app.backupDir());
 }
 
 void ExitBackup::pruneOldBackups(const QString &backupDir)
@@ -73,7 +75,7 @@ void ExitBackup::pruneOldBackups(const QString &backupDir)
     }
 }
 
-bool ExitBackup::makeBackupCopy(const QString &backupDir)
+ExitBackup::Copy ExitBackup::makeBackupCopy(const QString &backupDir)
 {
     const QDateTime now = Clock::current();
     const QString fileName = dateTimeText(now) + QStringLiteral(".mdb");
@@ -81,14 +83,17 @@ bool ExitBackup::makeBackupCopy(const QString &backupDir)
 
     const Settings settings = m_app.settings();
     if (settings.readFlag(Keys::BackupOncePerDay) && settings.read(Keys::LastBackupDate) == dateText(now))
-        return false;
+        return Copy::NotNeeded;
 
     QString target = backupDir;
     if (!target.endsWith(u'/'))
         target += u'/';
     // A copy that is not whole is not kept, and the day counts as not yet backed up.
     if (!BookSnapshot::copy(m_app.bookPath, target + fileName))
-        return false;
+        return Copy::Failed;
+    // Which book the copy is of, so that a damaged book is offered its own copies. A copy whose
+    // origin could not be noted is still kept; it is matched by the name in its header.
+    BookBackups(backupDir).record(fileName, m_app.bookFileName);
     settings.write(Keys::LastBackupDate, dateText(now));
-    return true;
+    return Copy::Made;
 }

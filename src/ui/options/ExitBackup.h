@@ -8,7 +8,7 @@ struct LedgerApp;
 
 // What happens when the main window goes away, whatever closed it: the book is closed, the
 // generated report pages are removed, the window state is remembered and the window hidden;
-// then old backup copies are pruned and the closed book is copied into the backup directory.
+// then the closed book is copied into the backup directory and old backup copies are pruned.
 // Nothing here speaks to the user: the program is closing.
 class ExitBackup
 {
@@ -21,9 +21,12 @@ public:
     // Files whose names are no date are someone else's and stay.
     void pruneOldBackups(const QString &backupDir);
 
-    // Copies the current book file into the directory, named by the current moment. The copy
-    // appears complete or not at all; only a copy that arrived counts as the day's backup.
-    bool makeBackupCopy(const QString &backupDir);
+    enum class Copy { Made, NotNeeded, Failed };
+
+    // Copies the current book file into the directory, named by the current moment, and notes
+    // in the directory's index which book it is of. The copy appears complete or not at all;
+    // only a copy that arrived counts as the day's backup.
+    Copy makeBackupCopy(const QString &backupDir);
 
 private:
     LedgerApp &m_app;

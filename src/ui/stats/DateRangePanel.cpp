@@ -19,8 +19,10 @@ DateRangePanel::DateRangePanel(QWidget *parent)
                                                                             Qt::SmoothTransformation));
     auto *caption = new QLabel(QStringLiteral("请选择日期范围"), this);
     m_start = createPicker(QStringLiteral("rangeStart"));
+    m_start->setAccessibleName(QStringLiteral("开始日期"));
     auto *to = new QLabel(QStringLiteral("至"), this);
     m_end = createPicker(QStringLiteral("rangeEnd"));
+    m_end->setAccessibleName(QStringLiteral("结束日期"));
     m_run = new QPushButton(QStringLiteral("统计"), this);
     m_run->setObjectName(QStringLiteral("rangeRun"));
     connect(m_run, &QPushButton::clicked, this, &DateRangePanel::runRequested);

@@ -141,6 +141,7 @@ void KeywordQuery::run()
     const Display display = Display(m_display->currentIndex());
     const bool incomes = income();
 
+    // The rows kept for the page: amounts above 0.0000001 only.
     struct Kept
     {
         QString label;
@@ -148,22 +149,25 @@ void KeywordQuery::run()
         QString note;
     };
     QList<Kept> kept;
+    auto keep = [&kept](QString label, double amount, const QString &note) {
+        if (amount > 0.0000001)
+            kept.append({std::move(label), amount, note});
+    };
     if (display == Single) {
         for (const KeywordEntry &entry : m_queries.keywordEntries(field(), keyword))
-            kept.append({ReportLabels::dayLabel(entry.dayKey), incomes ? entry.income : entry.expense, entry.note});
+            keep(ReportLabels::dayLabel(entry.dayKey), incomes ? entry.income : entry.expense, entry.note);
     } else {
         const StatisticsQueries::Period period = display == ByDay     ? StatisticsQueries::Period::Day
                                                  : display == ByMonth ? StatisticsQueries::Period::Month
                                                                       : StatisticsQueries::Period::Year;
         const QString note = QStringLiteral("关键词 (") + keyword + u')';
         for (const GroupSum &sums : m_queries.keywordSums(field(), period, keyword)) {
-            const QString label = display == ByDay     ? ReportLabels::dayLabel(sums.key)
-                                  : display == ByMonth ? ReportLabels::monthLabel(sums.key)
-                                                       : ReportLabels::yearLabel(sums.key);
-            kept.append({label, incomes ? sums.income : sums.expense, note});
+            QString label = display == ByDay     ? ReportLabels::dayLabel(sums.key)
+                            : display == ByMonth ? ReportLabels::monthLabel(sums.key)
+                                                 : ReportLabels::yearLabel(sums.key);
+            keep(std::move(label), incomes ? sums.income : sums.expense, note);
         }
     }
-    kept.removeIf([](const Kept &row) { return !(row.amount > 0.0000001); });
 
     BarScale scale;
     double total = 0.0;
@@ -171,11 +175,11 @@ void KeywordQuery::run()
         scale.include(ReportLabels::wholeAmount(row.amount));
         total += row.amount;
     }
-    KeywordPage page(incomes ? KeywordPage::Kind::Income : KeywordPage::Kind::Expense, scale);
+    KeywordPage page(incomes ? KeywordPage::Kind::Income : KeywordPage::Kind::Expense, scale, kept.size());
     for (const Kept &row : std::as_const(kept))
         page.addRow(row.label, row.amount, amountText(row.amount), row.note);
     m_dir.prepare();
-    PageFile::write(m_dir.pathOf(PageName), page.html());
+    PageFile::write(m_dir.pathOf(PageName), page.take());
 
     m_state.reportTitle = QStringLiteral("指定关键词统计 （") + m_region->currentText() + QStringLiteral("：") + typed
         + QStringLiteral("） ") + (incomes ? QStringLiteral("收入") : QStringLiteral("支出")) + QStringLiteral("总计:")

@@ -91,8 +91,24 @@ void ShareBreakdown::compute(Side side)
     fill(side, m_queries.sharesBy(m_field, period(), periodKey()));
 }
 
+void ShareBreakdown::computeWhenShown()
+{
+    if (isVisible())
+        computeBoth();
+    else
+        m_computeWhenShown = true;
+}
+
+void ShareBreakdown::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_computeWhenShown)
+        computeBoth();
+}
+
 void ShareBreakdown::computeBoth()
 {
+    m_computeWhenShown = false;
     const QList<NamedSums> sums = m_queries.sharesBy(m_field, period(), periodKey());
     fill(Expense, sums);
     fill(Income, sums);

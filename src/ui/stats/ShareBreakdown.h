@@ -33,12 +33,17 @@ public:
     void compute(Side side);
     // Both panels, left then right, from one reading of the book.
     void computeBoth();
+    // Both panels, once the page is shown: a page that nobody looks at reads nothing.
+    void computeWhenShown();
     // A granularity radio: the periods of that granularity seen so far, the latest chosen.
     void onGranularity();
 
     QComboBox *periodSelector() const { return m_periods; }
     QRadioButton *granularityButton(Granularity which) const { return m_granularity[which]; }
     SharePanel *panel(Side side) const { return m_panels[side]; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     Granularity granularity() const;
@@ -54,4 +59,5 @@ private:
     QComboBox *m_periods = nullptr;
     QRadioButton *m_granularity[3] = {};
     SharePanel *m_panels[2] = {};
+    bool m_computeWhenShown = false;
 };

@@ -226,9 +226,10 @@ void StatisticsWindow::prepare()
     runMonthlyPass();
     runDailyPass();
     m_keywordQuery->fillKeywords(false);
-    // By person expense and income, then by note: each page reads its sums once for both sides.
-    m_personShares->computeBoth();
-    m_noteShares->computeBoth();
+    // By person, then by note; each page reads its sums once for both sides, when it is first
+    // shown, so that the opening waits only for the pages in front.
+    m_personShares->computeWhenShown();
+    m_noteShares->computeWhenShown();
     onThisMonth();
 }
 

@@ -6,6 +6,7 @@
 #include "TestBook.h"
 
 #include "app/Settings.h"
+#include "store/BookBackups.h"
 #include "store/BookSnapshot.h"
 #include "ui/options/ExitBackup.h"
 
@@ -42,7 +43,13 @@ struct Fixture
 
     QString backupDir() const { return home.dataDir() + QStringLiteral("/Bak/"); }
     Settings settings() { return book.app().settings(); }
-    QStringList backups() const { return QDir(backupDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    // Every file of the backup directory but the index of their books.
+    QStringList backups() const
+    {
+        QStringList files = QDir(backupDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        files.removeOne(BookBackups::IndexFileName);
+        return files;
+    }
 
     void addMany(int count, const QString &note)
     {
@@ -73,6 +80,7 @@ private slots:
     void failedCopyIsTriedAgainAtTheNextExit();
     void copyCutByAFullDiskIsNotKept();
     void copyIsWholeWhileAnotherProgramWrites();
+    void damagedBookKeepsItsOldCopies();
 };
 
 void TestExitBackup::exitClosesHidesAndCopiesOncePerDay()
@@ -102,6 +110,11 @@ void TestExitBackup::exitClosesHidesAndCopiesOncePerDay()
     QCOMPARE(bookDump(f.backupDir() + QStringLiteral("2012年5月7日9时5分.mdb")), bookDump(f.book.path()));
     QVERIFY(bookDump(f.book.path()) != firstContent);
     QCOMPARE(f.settings().read(QStringLiteral("上次备份日期")), QStringLiteral("2012年5月7日"));
+    // Each copy is noted with the book it was made from.
+    QFile index(f.backupDir() + BookBackups::IndexFileName);
+    QVERIFY(index.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(index.readAll()),
+             QStringLiteral("2012年5月6日21时3分7秒.mdb\thome.mdb\n2012年5月7日9时5分.mdb\thome.mdb\n"));
     QVERIFY(f.dialogs.shown().isEmpty());
 }
 
@@ -229,6 +242,24 @@ void TestExitBackup::copyIsWholeWhileAnotherProgramWrites()
         sqlite3_finalize(statement);
         sqlite3_close_v2(db);
     }
+}
+
+void TestExitBackup::damagedBookKeepsItsOldCopies()
+{
+    Fixture f;
+    f.exitAt(Evening);
+    const QString good = QStringLiteral("2012年5月6日21时3分7秒.mdb");
+    QCOMPARE(f.backups().first(), good);
+
+    // Damaged while the program was closed; many days later it is closed again.
+    QFile book(f.book.path());
+    QVERIFY(book.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    book.write(QByteArray("damaged ").repeated(1000));
+    book.close();
+    f.exitAt(Evening.addDays(30));
+    // The damaged book gives no copy, and the good copy, however old, is what a restore needs.
+    QVERIFY(f.backups().contains(good));
+    QCOMPARE(f.backups().filter(QStringLiteral(".mdb")).size(), 1);
 }
 
 QTEST_MAIN(TestExitBackup)

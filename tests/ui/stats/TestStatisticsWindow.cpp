@@ -159,13 +159,16 @@ void TestStatisticsWindow::openingWritesEveryListAndShowsThisMonth()
     QVERIFY(window.dateLinkTimer()->isActive());
     QCOMPARE(window.dateLinkTimer()->interval(), 1000);
 
-    // The share pages show every year of the book, with all entries computed.
+    // The share pages offer every year of the book; they show all entries once looked at.
     for (ShareBreakdown *shares : {window.personShares(), window.noteShares()}) {
         QCOMPARE(shares->periodSelector()->count(), 3);
         QCOMPARE(shares->periodSelector()->currentText(), QStringLiteral("所有年"));
         QCOMPARE(shares->periodSelector()->itemText(2), QStringLiteral("2012"));
     }
+    QCOMPARE(window.personShares()->panel(ShareBreakdown::Expense)->totalLabel()->text(), QStringLiteral("总金额:0"));
+    window.tabs()->setCurrentIndex(StatisticsWindow::PersonTab);
     QCOMPARE(window.personShares()->panel(ShareBreakdown::Expense)->totalLabel()->text(), QStringLiteral("总金额:12"));
+    window.tabs()->setCurrentIndex(StatisticsWindow::NoteTab);
     QCOMPARE(window.noteShares()->panel(ShareBreakdown::Income)->nameLabel(0)->text(), QStringLiteral("工资"));
     QCOMPARE(window.noteShares()->panel(ShareBreakdown::Expense)->totalLabel()->text(), QStringLiteral("总金额:12"));
     QCOMPARE(window.keywordQuery()->keywordBox()->currentText(), QStringLiteral("早饭"));

@@ -4,6 +4,8 @@
 #include "TestBook.h"
 
 #include "platform/GbkCodec.h"
+#include "report/KeywordPage.h"
+#include "report/PageFile.h"
 #include "ui/stats/PeriodDates.h"
 #include "ui/stats/ReportPages.h"
 #include "ui/stats/StatisticsState.h"
@@ -11,6 +13,7 @@
 #include "ui/webview/WebEngineView.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -87,6 +90,7 @@ private slots:
     void everyKindOfPageRenders();
     void sameAddressShowsTheNewContent();
     void hiddenViewLoadsWhenShown();
+    void historyAndPrintDialog();
     void dateLinkLeadsToTheDayAndBack();
 };
 
@@ -131,6 +135,17 @@ void TestWebEngineView::everyKindOfPageRenders()
         QCOMPARE(runScript(&view, QStringLiteral("document.characterSet")).toString(), QStringLiteral("GBK"));
         QVERIFY2(runScript(&view, QStringLiteral("document.body.innerText")).toString().contains(c.text), qPrintable(c.file));
     }
+    // The keyword page.
+    KeywordPage keyword(KeywordPage::Kind::Income, BarScale());
+    keyword.addRow(QStringLiteral("2012年05月"), 3000, QStringLiteral("3000"), QStringLiteral("关键词 (工资)"));
+    QVERIFY(PageFile::write(pages.pathOf(QStringLiteral("tongji5.htm")), keyword.take()));
+    QVERIFY(show(&view, pages.pathOf(QStringLiteral("tongji5.htm"))));
+    QCOMPARE(runScript(&view, QStringLiteral("document.characterSet")).toString(), QStringLiteral("GBK"));
+    QVERIFY(runScript(&view, QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("关键词 (工资)")));
+    // No rows counted into the scale: 5000, so 3000 fills 60 % of its cell.
+    QCOMPARE(runScript(&view, QStringLiteral("document.querySelector('img[src=\"pic8.gif\"]').getAttribute('width')")).toString(),
+             QStringLiteral("60%"));
+
     // Today in red and as a link, in the week's page.
     QVERIFY(show(&view, pages.pathOf(QStringLiteral("tongji4A.htm"))));
     QCOMPARE(runScript(&view, QStringLiteral("document.links.length")).toInt(), 2);
@@ -186,6 +201,47 @@ void TestWebEngineView::hiddenViewLoadsWhenShown()
     QVERIFY(loaded.wait(10000));
     QCOMPARE(runScript(&view, QStringLiteral("document.title")).toString(), QStringLiteral("hidden"));
     QCOMPARE(view.currentUrl(), path);
+}
+
+void TestWebEngineView::historyAndPrintDialog()
+{
+    TempHome home;
+    QStringList paths;
+    for (const QString &name : {QStringLiteral("一"), QStringLiteral("二")}) {
+        paths.append(home.path() + u'/' + name + QStringLiteral(".htm"));
+        QFile file(paths.last());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(("<html><head><title>" + name + "</title></head></html>").toUtf8());
+    }
+    WebEngineView view;
+    view.show();
+    QVERIFY(show(&view, paths[0]));
+    QVERIFY(show(&view, paths[1]));
+    QSignalSpy loaded(view.engineView(), &QWebEngineView::loadFinished);
+    view.goBack();
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(view.currentUrl(), paths[0]);
+    view.goForward();
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(view.currentUrl(), paths[1]);
+    view.refresh();
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(view.currentUrl(), paths[1]);
+
+    // Printing asks first; a cancelled dialog prints nothing and leaves the view as it was.
+    QString asked;
+    QTimer::singleShot(500, [&asked] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            asked = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        }
+    });
+    QSignalSpy printed(view.engineView(), &QWebEngineView::printFinished);
+    view.print();
+    QCOMPARE(asked, QStringLiteral("QPrintDialog"));
+    QTest::qWait(200);
+    QCOMPARE(printed.size(), 0);
+    QCOMPARE(view.currentUrl(), paths[1]);
 }
 
 void TestWebEngineView::dateLinkLeadsToTheDayAndBack()

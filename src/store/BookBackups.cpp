@@ -1,0 +1,115 @@
+#include "BookBackups.h"
+
+#include "app/DateTexts.h"
+#include "app/FileNames.h"
+#include "platform/SafeFileWriter.h"
+#include "store/BookSnapshot.h"
+#include "store/DbConnection.h"
+#include "store/SqlStatement.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char Separator = '\t';
+
+// The name in the copy's header row; nothing when it has none.
+std::optional<QString> headerNameOf(const QString &path)
+{
+    DbConnection copy;
+    copy.setReportErrors(false);
+    if (!copy.open(path))
+        return std::nullopt;
+    SqlStatement statement = copy.prepare(QStringLiteral("select name from home_zbname order by id limit 1"));
+    if (!statement.next())
+        return std::nullopt;
+    return statement.text(0);
+}
+
+} // namespace
+
+QString BackupCopy::label() const
+{
+    return baseNameOf(fileNameOfPath(path));
+}
+
+BookBackups::BookBackups(QString backupDir)
+    : m_dir(std::move(backupDir))
+{
+    if (!m_dir.endsWith(u'/'))
+        m_dir += u'/';
+}
+
+QString BookBackups::pathOf(const QString &fileName) const
+{
+    return m_dir + fileName;
+}
+
+QHash<QString, QString> BookBackups::readIndex() const
+{
+    QHash<QString, QString> books;
+    QFile index(pathOf(IndexFileName));
+    if (!index.open(QIODevice::ReadOnly))
+        return books;
+    const QList<QByteArray> lines = index.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const qsizetype tab = line.indexOf(Separator);
+        if (tab > 0)
+            books.insert(QString::fromUtf8(line.left(tab)), QString::fromUtf8(line.mid(tab + 1)).trimmed());
+    }
+    return books;
+}
+
+bool BookBackups::record(const QString &copyFileName, const QString &bookFileName, QString *userMessage) const
+{
+    QHash<QString, QString> books = readIndex();
+    books.insert(copyFileName, bookFileName);
+    QStringList copies = books.keys();
+    std::sort(copies.begin(), copies.end());
+    QByteArray content;
+    for (const QString &copy : std::as_const(copies)) {
+        if (!QFileInfo::exists(pathOf(copy)))
+            continue;
+        content += copy.toUtf8() + Separator + books.value(copy).toUtf8() + '\n';
+    }
+    return SafeFileWriter::writeFile(pathOf(IndexFileName), content, SafeFileWriter::Sync::ToDisk, userMessage,
+                                     QStringLiteral("备份来源"));
+}
+
+std::optional<BackupCopy> BookBackups::newestGoodCopyOf(const QString &bookFileName, const QString &bookName) const
+{
+    const QHash<QString, QString> books = readIndex();
+    QList<BackupCopy> candidates;
+    const QStringList paths =
+        listFilesByExtension(m_dir, QStringLiteral("*.mdb")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString &path : paths) {
+        const QString fileName = fileNameOfPath(path);
+        const QString madeFrom = books.value(fileName);
+        if (!madeFrom.isEmpty() && madeFrom != bookFileName)
+            continue;
+        const QDateTime moment = parseMoment(baseNameOf(fileName));
+        if (moment == earliestMoment())
+            continue;
+        candidates.append({path, moment, madeFrom, QString()});
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const BackupCopy &a, const BackupCopy &b) { return a.moment > b.moment; });
+
+    // Only as many copies are checked as it takes to find a good one.
+    for (BackupCopy &copy : candidates) {
+        if (!BookSnapshot::passesQuickCheck(copy.path))
+            continue;
+        const std::optional<QString> name = headerNameOf(copy.path);
+        if (!name)
+            continue;
+        const bool unknownOrigin = copy.bookFileName.isEmpty();
+        if (unknownOrigin && !bookName.isEmpty() && *name != bookName)
+            continue;
+        copy.bookName = *name;
+        return copy;
+    }
+    return std::nullopt;
+}

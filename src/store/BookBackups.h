@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+// One copy of a book in the backup directory.
+struct BackupCopy
+{
+    QString path;
+    QDateTime moment;     // when it was made, as its name tells
+    QString bookFileName; // the book it was made from, as the index records it; empty when unknown
+    QString bookName;     // the name in its header row
+
+    // Its name without ".mdb": the date and time of the exit that made it.
+    QString label() const;
+};
+
+// The copies in the backup directory and the books they came from. Copies keep the names of the
+// moment they were made ("2012年5月6日21时3分7秒.mdb"), which tell no book; a small index
+// beside them, one line per copy with the copy's file name and the book's file name, does.
+class BookBackups
+{
+public:
+    static inline const QString IndexFileName = QStringLiteral("备份来源.txt");
+
+    explicit BookBackups(QString backupDir);
+
+    // Notes that the copy of this file name was made from the book file of this name. Lines of
+    // copies that are gone are dropped on the way. userMessage says why on failure.
+    bool record(const QString &copyFileName, const QString &bookFileName, QString *userMessage = nullptr) const;
+
+    // The newest copy of the book that reads as a whole book (the engine's quick check passes
+    // and it has a header row). Copies that the index gives to another book are never chosen.
+    // Copies it does not know (made before it existed, or put there by hand) are chosen when
+    // their header names the book, or whatever they name when the book's name is unknown: the
+    // caller shows that name.
+    std::optional<BackupCopy> newestGoodCopyOf(const QString &bookFileName, const QString &bookName) const;
+
+private:
+    QHash<QString, QString> readIndex() const;
+    QString pathOf(const QString &fileName) const;
+
+    QString m_dir;
+};
