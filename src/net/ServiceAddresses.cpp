@@ -1,5 +1,7 @@
 #include "ServiceAddresses.h"
 
+#include <QRegularExpression>
+
 namespace ServiceAddresses {
 
 namespace {
@@ -38,6 +40,18 @@ QUrl homePage()
 QUrl makerSite()
 {
     return configured("KELVOR_MAKER_SITE", QStringLiteral("https://www.kelvorsoft.example"));
+}
+
+QUrl shareService()
+{
+    return configured("KELVOR_SHARE_SERVICE", QStringLiteral("https://share.kelvorsoft.example"));
+}
+
+QString shareAccount()
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,20}$"));
+    const QString value = qEnvironmentVariable("KELVOR_SHARE_ACCOUNT").trimmed();
+    return digits.match(value).hasMatch() ? value : QStringLiteral("1160018");
 }
 
 QUrl pageUnder(const QUrl &base, const QString &pagePath)

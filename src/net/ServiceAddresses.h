@@ -19,6 +19,12 @@ QUrl homePage();
 // The maker's web site; the help page lies under it at "/Home/js.htm". KELVOR_MAKER_SITE.
 QUrl makerSite();
 
+// The outside service behind the share page's button; its share script lies under it at
+// "/static/js/share.js" and its button picture at "/static/img/weibo.png". KELVOR_SHARE_SERVICE.
+QUrl shareService();
+// The program's account number with the share service: digits only. KELVOR_SHARE_ACCOUNT.
+QString shareAccount();
+
 // The address of a page below a base address: the base's path (without trailing "/") followed
 // by the page's path, which starts with "/". Any query or fragment of the base is dropped.
 QUrl pageUnder(const QUrl &base, const QString &pagePath);

@@ -17,6 +17,35 @@ HtmlText HtmlText::escaped(QStringView text)
     return HtmlText(std::move(html));
 }
 
+HtmlText HtmlText::inScriptString(QStringView text)
+{
+    QString script;
+    script.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\': script += QStringLiteral("\\\\"); break;
+        case u'"': script += QStringLiteral("\\\""); break;
+        case u'\'': script += QStringLiteral("\\'"); break;
+        case u'\n': script += QStringLiteral("\\n"); break;
+        case u'\r': script += QStringLiteral("\\r"); break;
+        case u'<':
+        case u'>':
+        case u'&':
+        case 0x2028: // line ends to a script, not to the page
+        case 0x2029:
+            script += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                script += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                script += c;
+            break;
+        }
+    }
+    return HtmlText(std::move(script));
+}
+
 HtmlText HtmlText::markup(QStringView html)
 {
     return HtmlText(html.toString());

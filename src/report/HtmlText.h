@@ -19,6 +19,10 @@ public:
     static HtmlText escaped(QStringView text);
     // Markup written by the program itself, never built from outside text.
     static HtmlText markup(QStringView html);
+    // Text that stands inside a quoted string of a script element: quotes, backslashes and line
+    // ends are escaped for the script, and "<", ">" and "&" are written as escapes, so that the
+    // text can neither end the string nor the script element.
+    static HtmlText inScriptString(QStringView text);
 
     // Fills a template of the program's own markup once (see HtmlTemplate for templates that
     // are filled many times).

@@ -25,6 +25,11 @@
 #include "ui/main/ViewChoicePanel.h"
 #include "ui/mobile/MobileEntriesWindow.h"
 #include "ui/notepad/NotepadWindow.h"
+#include "net/ServiceAddresses.h"
+#include "ui/online/ContactWindow.h"
+#include "ui/online/ListExport.h"
+#include "ui/online/OpenInBrowser.h"
+#include "ui/online/SharePage.h"
 #include "ui/online/UpdateCheck.h"
 #include "ui/options/ExitBackup.h"
 #include "ui/options/OptionsWindow.h"
@@ -236,11 +241,11 @@ void MainWindow::createMenus()
         {"", QString(), nullptr},
         {"optionsAction", QStringLiteral("软件选项"), &MainWindow::openOptions},
         {"", QString(), nullptr},
-        {"helpAction", QStringLiteral("使用帮助"), nullptr},
+        {"helpAction", QStringLiteral("使用帮助"), &MainWindow::showHelp},
         {"", QString(), nullptr},
         {"updateAction", QStringLiteral("检测升级"), &MainWindow::checkForUpdate},
-        {"contactAction", QStringLiteral("联系我们"), nullptr},
-        {"homePageAction", QStringLiteral("软件主页"), nullptr},
+        {"contactAction", QStringLiteral("联系我们"), &MainWindow::openContact},
+        {"homePageAction", QStringLiteral("软件主页"), &MainWindow::showHomePage},
         {"", QString(), nullptr},
         {"exitAction", QStringLiteral("退出软件"), &MainWindow::exitProgram},
     });
@@ -248,11 +253,11 @@ void MainWindow::createMenus()
         {"modifyAction", QStringLiteral("修改"), &MainWindow::modifyEntry},
         {"deleteAction", QStringLiteral("删除"), &MainWindow::deleteEntry},
         {"refreshAction", QStringLiteral("刷新"), &MainWindow::refresh},
-        {"shareAction", QStringLiteral("分享到微博"), nullptr},
+        {"shareAction", QStringLiteral("分享到微博"), &MainWindow::shareSelected},
         {"", QString(), nullptr},
         {"filterAction", QStringLiteral("按指定时间显示"), &MainWindow::showFilterPanel},
-        {"webPageAction", QStringLiteral("以网页形式显示"), nullptr},
-        {"textAction", QStringLiteral("以文本形式显示"), nullptr},
+        {"webPageAction", QStringLiteral("以网页形式显示"), &MainWindow::showListAsWebPage},
+        {"textAction", QStringLiteral("以文本形式显示"), &MainWindow::showListAsText},
     });
 }
 
@@ -507,6 +512,36 @@ void MainWindow::openMobileEntries()
 void MainWindow::checkForUpdate()
 {
     m_updateCheck->checkFromMenu();
+}
+
+void MainWindow::showHelp()
+{
+    openInBrowser(ServiceAddresses::pageUnder(ServiceAddresses::makerSite(), QStringLiteral("/Home/js.htm")));
+}
+
+void MainWindow::showHomePage()
+{
+    openInBrowser(ServiceAddresses::homePage());
+}
+
+void MainWindow::openContact()
+{
+    ContactWindow::showWindow();
+}
+
+void MainWindow::shareSelected()
+{
+    SharePage::shareSelected(m_app, *m_list);
+}
+
+void MainWindow::showListAsWebPage()
+{
+    ListExport(m_app, m_book, *m_list).showAsWebPage();
+}
+
+void MainWindow::showListAsText()
+{
+    ListExport(m_app, m_book, *m_list).showAsText();
 }
 
 void MainWindow::onUpdaterStarted()

@@ -58,6 +58,12 @@ public:
     void openMobileEntries();
     void checkForUpdate();
     void openStatistics();
+    void showHelp();
+    void showHomePage();
+    void openContact();
+    void shareSelected();
+    void showListAsWebPage();
+    void showListAsText();
 
     // Runs the exit sequence once; later calls do nothing.
     void shutDown();

@@ -3,7 +3,7 @@
 #include "ui/common/Dialogs.h"
 #include "app/LedgerApp.h"
 #include "net/WebAddress.h"
-#include "platform/Shell.h"
+#include "ui/online/OpenInBrowser.h"
 #include "ui/common/WindowState.h"
 #include "ui/online/VersionFile.h"
 #include "updater/UpdateHandOff.h"
@@ -161,7 +161,7 @@ void UpdateCheck::onNoticeClicked()
     }
     const QUrl address = webAddressFromText(m_info.noticeUrl);
     if (!address.isEmpty())
-        Shell::instance().openUrl(address);
+        openInBrowser(address);
 }
 
 bool UpdateCheck::eventFilter(QObject *watched, QEvent *event)

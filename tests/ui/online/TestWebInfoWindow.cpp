@@ -1,0 +1,186 @@
+#include "FakeWebView.h"
+#include "MainWindowFixture.h"
+#include "RecordingShell.h"
+#include "ScopedVariable.h"
+
+#include "platform/GbkCodec.h"
+#include "store/PasswordHash.h"
+#include "ui/online/ContactWindow.h"
+#include "ui/online/WebInfoWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+const QDateTime May10(QDate(2012, 5, 10), QTime(9, 30, 0));
+
+bool writePage(const QString &path, const QString &html)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(GbkCodec::encode(html)) > 0;
+}
+
+QStringList toolBarTexts(const QToolBar *toolBar)
+{
+    QStringList texts;
+    for (const QAction *action : toolBar->actions())
+        texts.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+    return texts;
+}
+
+QAction *toolButton(const WebInfoWindow *window, const QString &text)
+{
+    for (QAction *action : window->toolBar()->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+FakeWebView *fakeView(const WebInfoWindow *window)
+{
+    return qobject_cast<FakeWebView *>(window->view());
+}
+
+template<typename Window>
+QList<Window *> openWindows()
+{
+    QList<Window *> found;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
+            found.append(window);
+    }
+    return found;
+}
+
+} // namespace
+
+class TestWebInfoWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void captionToolbarAndPage();
+    void browsingAndHomeAgain();
+    void showingAnotherPageReplacesTheHome();
+    void helpHomePageAndContactNeedNoBookAccess();
+};
+
+void TestWebInfoWindow::cleanup()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<WebInfoWindow *>(widget) || qobject_cast<ContactWindow *>(widget))
+            widget->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestWebInfoWindow::captionToolbarAndPage()
+{
+    const FakeWebView::Installed fakeViews;
+    WebInfoWindow *window = WebInfoWindow::show(QString(), QStringLiteral("https://www.example.org/"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("网页信息"));
+    QVERIFY(window->isVisible());
+    QVERIFY(window->isMaximized());
+    QVERIFY(!window->parentWidget());
+    QCOMPARE(fakeView(window)->navigations(), QStringList{"https://www.example.org/"});
+    QCOMPARE(toolBarTexts(window->toolBar()),
+             QStringList({"|", "返回首页", "|", "后退", "|", "前进", "|", "打印本页", "|", "关闭", "|"}));
+
+    // The view fills the window below the toolbar, whatever its size.
+    window->showNormal();
+    window->resize(800, 700);
+    QTRY_COMPARE(window->view()->width(), window->centralWidget()->width());
+    QVERIFY(window->view()->height() >= window->centralWidget()->height() - 4);
+
+    QCOMPARE(WebInfoWindow::show(QStringLiteral("分享到微博"), QStringLiteral("https://www.example.org/a"))->windowTitle(),
+             QStringLiteral("分享到微博"));
+    QCOMPARE(openWindows<WebInfoWindow>().size(), 1);
+}
+
+void TestWebInfoWindow::browsingAndHomeAgain()
+{
+    const FakeWebView::Installed fakeViews;
+    QTemporaryDir pages;
+    const QString first = pages.filePath(QStringLiteral("首页.htm"));
+    const QString second = pages.filePath(QStringLiteral("第二页.htm"));
+    QVERIFY(writePage(first, QStringLiteral("<html><body><a href=\"第二页.htm\">下一页</a></body></html>")));
+    QVERIFY(writePage(second, QStringLiteral("<html><body>第二页</body></html>")));
+
+    QPointer<WebInfoWindow> window = WebInfoWindow::show(QStringLiteral("帮助"), first);
+    FakeWebView *view = fakeView(window);
+    QVERIFY(view->clickLink(QStringLiteral("下一页")));
+    QCOMPARE(view->currentUrl(), second);
+
+    toolButton(window, QStringLiteral("后退"))->trigger();
+    QCOMPARE(view->currentUrl(), first);
+    toolButton(window, QStringLiteral("前进"))->trigger();
+    QCOMPARE(view->currentUrl(), second);
+    toolButton(window, QStringLiteral("返回首页"))->trigger();
+    QCOMPARE(view->currentUrl(), first);
+    QCOMPARE(view->navigations(), QStringList({first, first}));
+    toolButton(window, QStringLiteral("打印本页"))->trigger();
+    QCOMPARE(view->prints(), 1);
+
+    toolButton(window, QStringLiteral("关闭"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+}
+
+void TestWebInfoWindow::showingAnotherPageReplacesTheHome()
+{
+    const FakeWebView::Installed fakeViews;
+    WebInfoWindow *window = WebInfoWindow::show(QStringLiteral("分享到微博"), QStringLiteral("/tmp/one.htm"));
+    QCOMPARE(WebInfoWindow::show(QString(), QStringLiteral("/tmp/two.htm")), window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("网页信息"));
+    QCOMPARE(window->view()->currentUrl(), QStringLiteral("/tmp/two.htm"));
+    window->goHome();
+    QCOMPARE(fakeView(window)->navigations(), QStringList({"/tmp/one.htm", "/tmp/two.htm", "/tmp/two.htm"}));
+}
+
+void TestWebInfoWindow::helpHomePageAndContactNeedNoBookAccess()
+{
+    const ScopedVariable homePage("KELVOR_HOME_PAGE", "https://home.test.example/ledger/");
+    const ScopedVariable makerSite("KELVOR_MAKER_SITE", "https://maker.test.example/site/");
+    MainWindowFixture fixture(May10);
+    fixture.book().book().connection().execute(QStringLiteral("update home_zbname set pass=?1"),
+                                               {PasswordHash::hash(QStringLiteral("pw"))});
+    fixture.dialogs.cancelText(); // the list stays closed
+    fixture.start();
+    RecordingShell shell;
+
+    fixture.action("helpAction")->trigger();
+    fixture.action("homePageAction")->trigger();
+    QCOMPARE(shell.urls, QList<QUrl>({QUrl(QStringLiteral("https://maker.test.example/site/Home/js.htm")),
+                                      QUrl(QStringLiteral("https://home.test.example/ledger/"))}));
+
+    fixture.action("contactAction")->trigger();
+    fixture.action("contactAction")->trigger();
+    const QList<ContactWindow *> contacts = openWindows<ContactWindow>();
+    QCOMPARE(contacts.size(), 1);
+    QPointer<ContactWindow> contact = contacts.first();
+    QCOMPARE(contact->windowTitle(), QStringLiteral("联系我们"));
+    QCOMPARE(contact->size(), QSize(ContactWindow::DesignWidth, ContactWindow::DesignHeight));
+    QVERIFY(!contact->parentWidget());
+    QVERIFY(contact->homePageLink()->text().contains(QStringLiteral("https://home.test.example/ledger/")));
+    emit contact->homePageLink()->linkActivated(QStringLiteral("home"));
+    QCOMPARE(shell.urls.size(), 3);
+    QCOMPARE(shell.urls.last(), QUrl(QStringLiteral("https://home.test.example/ledger/")));
+
+    contact->closeButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!contact);
+    QCOMPARE(fixture.dialogs.shown().size(), 1); // the password question at start only
+    QCOMPARE(fixture.dialogs.unexpected(), 0);
+}
+
+QTEST_MAIN(TestWebInfoWindow)
+#include "TestWebInfoWindow.moc"
