@@ -10,13 +10,15 @@ QString of(const QByteArray &bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-bool matches(const QByteArray &bytes, const QString &expected)
+bool isDigest(const QString &value)
 {
     static const QRegularExpression sha256(QStringLiteral("^[0-9a-fA-F]{64}$"));
-    const QString value = expected.trimmed();
-    if (!sha256.match(value).hasMatch())
-        return false;
-    return of(bytes) == value.toLower();
+    return sha256.match(value.trimmed()).hasMatch();
+}
+
+bool matches(const QByteArray &bytes, const QString &expected)
+{
+    return isDigest(expected) && of(bytes) == expected.trimmed().toLower();
 }
 
 } // namespace DownloadDigest

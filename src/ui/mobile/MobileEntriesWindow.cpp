@@ -295,6 +295,8 @@ void MobileEntriesWindow::startTask(MobileServiceTask *task)
     m_task = task;
     connect(task, &MobileServiceTask::fetched, this, &MobileEntriesWindow::onFetched, Qt::QueuedConnection);
     connect(task, &MobileServiceTask::removed, this, &MobileEntriesWindow::onRemoved, Qt::QueuedConnection);
+    // Started only once its answer has somewhere to go: a quick failure must not be lost.
+    task->start();
     updateButtons();
 }
 

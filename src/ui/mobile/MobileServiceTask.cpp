@@ -2,13 +2,13 @@
 
 MobileServiceTask *MobileServiceTask::fetch(const MobileEntryService &service, const QString &phone)
 {
-    return started(new MobileServiceTask(Kind::Fetch, service, phone, QString()));
+    return made(new MobileServiceTask(Kind::Fetch, service, phone, QString()));
 }
 
 MobileServiceTask *MobileServiceTask::remove(const MobileEntryService &service, const QString &serviceId,
                                              const QString &phone)
 {
-    return started(new MobileServiceTask(Kind::Remove, service, phone, serviceId));
+    return made(new MobileServiceTask(Kind::Remove, service, phone, serviceId));
 }
 
 MobileServiceTask::MobileServiceTask(Kind kind, const MobileEntryService &service, const QString &phone,
@@ -22,10 +22,9 @@ MobileServiceTask::MobileServiceTask(Kind kind, const MobileEntryService &servic
     qRegisterMetaType<WebReply>();
 }
 
-MobileServiceTask *MobileServiceTask::started(MobileServiceTask *task)
+MobileServiceTask *MobileServiceTask::made(MobileServiceTask *task)
 {
     connect(task, &QThread::finished, task, &QObject::deleteLater);
-    task->start();
     return task;
 }
 

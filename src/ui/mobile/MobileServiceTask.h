@@ -18,9 +18,9 @@ class MobileServiceTask : public QThread
 {
     Q_OBJECT
 public:
-    // Downloads the entries of the phone; emits fetched().
+    // Made ready to download the entries of the phone: start() it once fetched() is connected.
     static MobileServiceTask *fetch(const MobileEntryService &service, const QString &phone);
-    // Asks the service to delete one entry; emits removed().
+    // Made ready to ask the service to delete one entry: start() it once removed() is connected.
     static MobileServiceTask *remove(const MobileEntryService &service, const QString &serviceId,
                                      const QString &phone);
 
@@ -41,7 +41,7 @@ private:
 
     MobileServiceTask(Kind kind, const MobileEntryService &service, const QString &phone,
                       const QString &serviceId);
-    static MobileServiceTask *started(MobileServiceTask *task);
+    static MobileServiceTask *made(MobileServiceTask *task);
 
     const Kind m_kind;
     const MobileEntryService m_service;

@@ -87,7 +87,7 @@ void UpdateCheck::showNotice()
 
 bool UpdateCheck::offerUpdate(const VersionInfo &info, const QString &runningVersion, bool manual, bool forced)
 {
-    if (!info.isNewerThan(runningVersion)) {
+    if (!info.isNewerThan(runningVersion) || !info.canBeInstalled()) {
         if (manual) {
             Dialogs::instance().message(m_window, QStringLiteral("检测结果"), QStringLiteral("您的版本是最新的!"),
                                         Dialogs::Icon::Information, Dialogs::Buttons::Ok);

@@ -1,6 +1,8 @@
 #include "VersionInfo.h"
 
 #include "app/TextHelpers.h"
+#include "net/WebAddress.h"
+#include "updater/DownloadDigest.h"
 
 bool VersionInfo::isNewerThan(const QString &runningVersion) const
 {
@@ -10,4 +12,9 @@ bool VersionInfo::isNewerThan(const QString &runningVersion) const
 bool VersionInfo::forces(const QString &runningVersion) const
 {
     return forcedVersions.contains(u'/' + runningVersion + u'/');
+}
+
+bool VersionInfo::canBeInstalled() const
+{
+    return !webAddressFromText(downloadUrl).isEmpty() && DownloadDigest::isDigest(downloadSha256);
 }

@@ -22,4 +22,7 @@ struct VersionInfo
     bool isNewerThan(const QString &runningVersion) const;
     // True when the running version is listed among the versions that must upgrade.
     bool forces(const QString &runningVersion) const;
+    // Whether the announced download can be installed at all: a web address and a digest to check
+    // it against. Without them the updater could only fail after the program has closed.
+    bool canBeInstalled() const;
 };

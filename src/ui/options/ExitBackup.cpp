@@ -4,6 +4,7 @@
 #include "app/DateTexts.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
+#include "app/ProblemReport.h"
 #include "store/BookBackups.h"
 #include "store/BookDatabase.h"
 #include "store/BookSnapshot.h"
@@ -89,8 +90,14 @@ ExitBackup::Copy ExitBackup::makeBackupCopy(const QString &backupDir)
     if (!target.endsWith(u'/'))
         target += u'/';
     // A copy that is not whole is not kept, and the day counts as not yet backed up.
-    if (!BookSnapshot::copy(m_app.bookPath, target + fileName))
+    QString error;
+    if (!BookSnapshot::copy(m_app.bookPath, target + fileName, &error)) {
+        // Said, so that nobody counts on a copy that is not there; a damaged book has been
+        // reported already, and its copy could not be whole anyway.
+        if (BookSnapshot::passesQuickCheck(m_app.bookPath))
+            ProblemReport::tell(QStringLiteral("退出时的备份没有完成: ") + target + fileName + QStringLiteral("\n\n") + error);
         return Copy::Failed;
+    }
     // Which book the copy is of, so that a damaged book is offered its own copies. A copy whose
     // origin could not be noted is still kept; it is matched by the name in its header.
     BookBackups(backupDir).record(fileName, m_app.bookFileName);

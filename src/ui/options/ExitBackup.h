@@ -9,7 +9,7 @@ struct LedgerApp;
 // What happens when the main window goes away, whatever closed it: the book is closed, the
 // generated report pages are removed, the window state is remembered and the window hidden;
 // then the closed book is copied into the backup directory and old backup copies are pruned.
-// Nothing here speaks to the user: the program is closing.
+// Only a backup that could not be made is told: the program is closing.
 class ExitBackup
 {
 public:

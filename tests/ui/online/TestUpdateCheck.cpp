@@ -138,15 +138,20 @@ void TestUpdateCheck::startupOffer_data()
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("accept");
     QTest::addColumn<bool>("started");
+    QTest::addColumn<QString>("broken"); // a key of the version file given a value that cannot work
 
-    QTest::newRow("8.0 against 8.0") << "8.0" << "" << false << false << false;
-    QTest::newRow("8.01 accepted") << "8.01" << "" << true << true << true;
-    QTest::newRow("8.01 declined") << "8.01" << "" << true << false << false;
-    QTest::newRow("8.00000001 is not newer") << "8.00000001" << "" << false << false << false;
-    QTest::newRow("forced /7.0/8.0/") << "8.01" << "/7.0/8.0/" << false << false << true;
-    QTest::newRow("/18.0/ does not force 8.0") << "8.01" << "/18.0/" << true << false << false;
-    QTest::newRow("forced, but nothing newer") << "8.0" << "/8.0/" << false << false << false;
-    QTest::newRow("no number") << "新版" << "" << false << false << false;
+    QTest::newRow("8.0 against 8.0") << "8.0" << "" << false << false << false << "";
+    QTest::newRow("8.01 accepted") << "8.01" << "" << true << true << true << "";
+    QTest::newRow("8.01 declined") << "8.01" << "" << true << false << false << "";
+    QTest::newRow("8.00000001 is not newer") << "8.00000001" << "" << false << false << false << "";
+    QTest::newRow("forced /7.0/8.0/") << "8.01" << "/7.0/8.0/" << false << false << true << "";
+    QTest::newRow("/18.0/ does not force 8.0") << "8.01" << "/18.0/" << true << false << false << "";
+    QTest::newRow("forced, but nothing newer") << "8.0" << "/8.0/" << false << false << false << "";
+    QTest::newRow("no number") << "新版" << "" << false << false << false << "";
+    // An update that could only fail once the program has closed is not offered at all.
+    QTest::newRow("forced, no digest") << "8.01" << "/8.0/" << false << false << false << "最新版SHA256=";
+    QTest::newRow("forced, digest cut short") << "8.01" << "/8.0/" << false << false << false << "最新版SHA256=abc123";
+    QTest::newRow("forced, no download address") << "8.01" << "/8.0/" << false << false << false << "最新版下载地址=";
 }
 
 void TestUpdateCheck::startupOffer()
@@ -156,9 +161,16 @@ void TestUpdateCheck::startupOffer()
     QFETCH(bool, asked);
     QFETCH(bool, accept);
     QFETCH(bool, started);
+    QFETCH(QString, broken);
 
     UpdateHome home;
-    home.server.serve(VersionPath, versionFile(latest, forced));
+    QString file = GbkCodec::decode(versionFile(latest, forced));
+    if (!broken.isEmpty()) {
+        const QString key = broken.left(broken.indexOf(u'=') + 1);
+        const qsizetype at = file.lastIndexOf(key);
+        file.replace(at, file.indexOf(QStringLiteral("\r\n"), at) - at, broken);
+    }
+    home.server.serve(VersionPath, GbkCodec::encode(file));
     CheckedWindow checked(home);
     QSignalSpy updaterStarted(&checked.check, &UpdateCheck::updaterStarted);
     if (asked)

@@ -175,8 +175,11 @@ void TestExitBackup::failedCopyIsTriedAgainAtTheNextExit()
     Fixture f;
     const QString blocked = f.home.dataDir() + QStringLiteral("/Bak");
     touch(blocked, "a file where the backup directory belongs");
+    f.dialogs.answerOk();
     f.exitAt(Evening);
-    QVERIFY(f.dialogs.shown().isEmpty());
+    QCOMPARE(f.dialogs.shown().size(), 1);
+    QVERIFY(f.dialogs.last().text.startsWith(QStringLiteral("退出时的备份没有完成: ") + blocked));
+    f.dialogs.clear();
     QVERIFY(QFileInfo(blocked).isFile());
     QVERIFY(f.settings().read(QStringLiteral("上次备份日期")).isEmpty());
 
@@ -196,8 +199,10 @@ void TestExitBackup::copyCutByAFullDiskIsNotKept()
     QVERIFY(bookSize > 64 * 1024);
     {
         FileSizeLimit fullDisk(rlim_t(bookSize / 2));
+        f.dialogs.answerOk();
         f.exitAt(Evening);
     }
+    QCOMPARE(f.dialogs.shown().size(), 1);
     // Neither the cut copy nor its temporary file stays, and the day is not counted as backed up.
     QCOMPARE(f.backups(), QStringList());
     QVERIFY(f.settings().read(QStringLiteral("上次备份日期")).isEmpty());
