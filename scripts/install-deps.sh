@@ -6,7 +6,7 @@ packages=(
     build-essential cmake g++ pkg-config
     qt6-base-dev qt6-webengine-dev qt6-charts-dev
     libsqlite3-dev sqlite3
-    mdbtools-dev mdbtools
+    mdbtools-dev file
     xvfb xauth fonts-wqy-microhei
     desktop-file-utils appstream
 )

@@ -1,5 +1,7 @@
 #include "ServiceAddresses.h"
 
+#include "net/WebAddress.h"
+
 #include <QRegularExpression>
 
 namespace ServiceAddresses {
@@ -12,9 +14,7 @@ QUrl configured(const char *variable, const QString &fallback)
     const QString value = qEnvironmentVariable(variable).trimmed();
     if (!value.isEmpty()) {
         const QUrl url(value, QUrl::StrictMode);
-        const QString scheme = url.scheme().toLower();
-        if (url.isValid() && !url.host().isEmpty()
-            && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+        if (isWebAddress(url))
             return url;
     }
     return QUrl(fallback);

@@ -8,9 +8,12 @@ QUrl webAddressFromText(const QString &text)
     if (!address.contains(QLatin1String("://")))
         address.prepend(QLatin1String("https://"));
     const QUrl url(address);
+    return isWebAddress(url) ? url : QUrl();
+}
+
+bool isWebAddress(const QUrl &url)
+{
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return {};
-    return url;
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }

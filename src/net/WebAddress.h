@@ -8,3 +8,6 @@
 // accepted, so that such text can never make the program open a local file or another kind of
 // handler. Anything else gives an empty QUrl.
 QUrl webAddressFromText(const QString &text);
+
+// Whether the address is a valid http or https address with a host.
+bool isWebAddress(const QUrl &url);

@@ -80,11 +80,20 @@ bool BookDatabase::convertAccessBook()
 {
     if (!AccessFormat::isAccessFile(m_app.bookPath))
         return true;
-    const AccessConversion conversion = AccessBookConverter().convert(m_app.bookPath);
+    // A conversion that failed is done again only once the file has changed; until then its
+    // reason is told again at every action.
+    const FileStamp stamp = FileStamp::of(m_app.bookPath);
+    if (!m_failedConversion || m_failedConversion->path != m_app.bookPath || !(m_failedConversion->stamp == stamp)) {
+        const AccessConversion conversion = AccessBookConverter().convert(m_app.bookPath);
+        if (conversion.ok) {
+            m_failedConversion.reset();
+            return true;
+        }
+        m_failedConversion = FailedConversion{m_app.bookPath, stamp, conversion.text()};
+    }
     // The reason is the whole story; the engine is not asked to open the Access file as well.
-    if (!conversion.ok)
-        m_connection.reportError(conversion.text());
-    return conversion.ok;
+    m_connection.reportError(m_failedConversion->reason);
+    return false;
 }
 
 void BookDatabase::ensureIndexes()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileStamp.h"
 #include "store/DbConnection.h"
 #include "store/EntryQueries.h"
 #include "store/Recordset.h"
@@ -80,6 +81,13 @@ private:
     std::optional<BookDamage> m_damage;
     QSet<QString> m_damageDealtWith;
     // The stored password that the entered password was last found to open.
+    struct FailedConversion
+    {
+        QString path;
+        FileStamp stamp;
+        QString reason;
+    };
+    std::optional<FailedConversion> m_failedConversion;
     QString m_verifiedStored;
     QString m_verifiedEntered;
 };

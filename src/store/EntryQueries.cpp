@@ -49,16 +49,6 @@ EntryQueries::EntryQueries(DbConnection &connection)
 {
 }
 
-QString EntryQueries::columnOf(Key key)
-{
-    switch (key) {
-    case Key::Day: return QStringLiteral("我的日");
-    case Key::Month: return QStringLiteral("我的月");
-    case Key::Year: break;
-    }
-    return QStringLiteral("我的年");
-}
-
 SqlStatement EntryQueries::prepared(const QString &sql, const Selection &selection)
 {
     SqlStatement statement = m_connection.prepare(sql.arg(whereClause(selection)));
@@ -124,7 +114,7 @@ std::optional<EntryRow> EntryQueries::entry(qint64 number)
 
 std::optional<QStringList> EntryQueries::latestKeys(Key key, int limit)
 {
-    QString sql = latestKeysStatement(columnOf(key));
+    QString sql = latestKeysStatement(dateGroupColumn(key));
     if (limit > 0)
         sql += QStringLiteral(" limit %1").arg(limit);
     SqlStatement statement = m_connection.prepare(sql);
@@ -141,27 +131,13 @@ std::optional<QStringList> EntryQueries::latestKeys(Key key, int limit)
 std::optional<EntryQueries::Sums> EntryQueries::sumsOf(Key key, const QString &value)
 {
     SqlStatement statement = m_connection.prepare(
-        QStringLiteral("select total(我的支出), total(我的收入) from home_sz where %1 = ?1").arg(columnOf(key)));
+        QStringLiteral("select total(我的支出), total(我的收入) from home_sz where %1 = ?1").arg(dateGroupColumn(key)));
     statement.bind(1, value);
     if (!statement.next()) {
         m_connection.reportError(statement);
         return std::nullopt;
     }
     return Sums{value, statement.number(0), statement.number(1)};
-}
-
-bool EntryQueries::groupedSums(Key key, const std::function<void(const Sums &)> &row)
-{
-    const QString column = columnOf(key);
-    SqlStatement statement = m_connection.prepare(
-        QStringLiteral("select %1, total(我的支出), total(我的收入) from home_sz group by %1 order by %1").arg(column));
-    while (statement.next())
-        row(Sums{statement.text(0), statement.number(1), statement.number(2)});
-    if (!statement.isValid() || statement.failed()) {
-        m_connection.reportError(statement);
-        return false;
-    }
-    return true;
 }
 
 void EntryQueries::reset()

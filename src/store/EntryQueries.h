@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DateGroups.h"
 #include "store/EntryRow.h"
 #include "store/SqlStatement.h"
 
@@ -7,7 +8,6 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,15 +34,8 @@ public:
         static Selection all() { return {}; }
     };
 
-    // The date keys that entries are grouped by.
-    enum class Key { Day, Month, Year };
-
-    struct Sums
-    {
-        QString key;
-        double expense = 0.0;
-        double income = 0.0;
-    };
+    using Key = DateGroup;
+    using Sums = GroupSum;
 
     explicit EntryQueries(DbConnection &connection);
 
@@ -55,14 +48,11 @@ public:
     // The distinct keys of entries from the latest down; limit 0 for all of them.
     std::optional<QStringList> latestKeys(Key key, int limit = 0);
     std::optional<Sums> sumsOf(Key key, const QString &value);
-    // The sums of every key in ascending order, one row at a time.
-    bool groupedSums(Key key, const std::function<void(const Sums &)> &row);
 
     // Statements prepared for this connection are given back before it closes.
     void reset();
 
 private:
-    static QString columnOf(Key key);
     SqlStatement prepared(const QString &sql, const Selection &selection);
 
     DbConnection &m_connection;

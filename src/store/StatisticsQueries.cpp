@@ -49,16 +49,6 @@ StatisticsQueries::StatisticsQueries(BookDatabase &book)
 {
 }
 
-QString StatisticsQueries::keyColumn(Period period)
-{
-    switch (period) {
-    case Period::Year: return QStringLiteral("我的年");
-    case Period::Month: return QStringLiteral("我的月");
-    case Period::Day: break;
-    }
-    return QStringLiteral("我的日");
-}
-
 QString StatisticsQueries::fieldColumn(Field field)
 {
     return field == Field::Person ? QStringLiteral("我的操作员") : QStringLiteral("我的备注");
@@ -77,7 +67,7 @@ QList<NamedSums> StatisticsQueries::sharesBy(Field field, Period period, const Q
 {
     QList<NamedSums> shares;
     const QString column = fieldColumn(field);
-    const QString sql = periodKey.isEmpty() ? SharesOfAll.arg(column) : SharesOfPeriod.arg(column, keyColumn(period));
+    const QString sql = periodKey.isEmpty() ? SharesOfAll.arg(column) : SharesOfPeriod.arg(column, dateGroupColumn(period));
     const QVariantList values = periodKey.isEmpty() ? QVariantList() : QVariantList{periodKey};
     const bool ok = run(sql, values, [&shares](const SqlStatement &row) {
         shares.append({row.text(0), row.number(1), row.number(2)});
@@ -101,12 +91,12 @@ QList<KeywordEntry> StatisticsQueries::keywordEntries(Field field, const QString
 
 QList<GroupSum> StatisticsQueries::keywordSums(Field field, Period period, const QString &keyword)
 {
-    return groupSums(KeywordSums.arg(fieldColumn(field), keyColumn(period)), {containsPattern(keyword)});
+    return groupSums(KeywordSums.arg(fieldColumn(field), dateGroupColumn(period)), {containsPattern(keyword)});
 }
 
 QList<GroupSum> StatisticsQueries::sumsBy(Period period)
 {
-    return groupSums(SumsByKey.arg(keyColumn(period)), {});
+    return groupSums(SumsByKey.arg(dateGroupColumn(period)), {});
 }
 
 QList<GroupSum> StatisticsQueries::daySumsBetween(const QDate &start, const QDate &end)

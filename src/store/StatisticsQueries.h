@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DateGroups.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -11,13 +13,6 @@
 class BookDatabase;
 class SqlStatement;
 
-// The sums of expense and income of one year, month or day key.
-struct GroupSum
-{
-    QString key;
-    double expense = 0.0;
-    double income = 0.0;
-};
 
 // One entry of a day as the single-day page lists it.
 struct DayEntry
@@ -36,14 +31,8 @@ struct NamedSums
     double income = 0.0;
 };
 
-// One entry found by a keyword.
-struct KeywordEntry
-{
-    QString dayKey;
-    double expense = 0.0;
-    double income = 0.0;
-    QString note;
-};
+// One entry found by a keyword: listed as the single-day page lists them.
+using KeywordEntry = DayEntry;
 
 // The statements behind the statistics: grouped sums by the year, month and day keys that the
 // entries carry, and the entries of one day. They only read the book. A statement that fails
@@ -51,7 +40,7 @@ struct KeywordEntry
 class StatisticsQueries
 {
 public:
-    enum class Period { Year, Month, Day };
+    using Period = DateGroup;
     // What the shares and the keyword search look at: 我的操作员 or 我的备注.
     enum class Field { Person, Note };
 
@@ -77,7 +66,6 @@ public:
     QList<GroupSum> keywordSums(Field field, Period period, const QString &keyword);
 
     // The key column of a period: 我的年, 我的月 or 我的日.
-    static QString keyColumn(Period period);
     static QString fieldColumn(Field field);
     // The LIKE pattern (escape character "\") that finds the keyword anywhere in a text.
     static QString containsPattern(const QString &keyword);

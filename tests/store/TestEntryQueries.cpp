@@ -41,7 +41,6 @@ private slots:
     void selections();
     void oneEntryByNumber();
     void latestKeysAndSums();
-    void groupedSumsInAscendingOrder();
     void damagedTableIsReported();
 };
 
@@ -111,18 +110,6 @@ void TestEntryQueries::latestKeysAndSums()
     QCOMPARE(queries.sumsOf(EntryQueries::Key::Year, QStringLiteral("2010"))->expense, 0.0);
 }
 
-void TestEntryQueries::groupedSumsInAscendingOrder()
-{
-    SmallBook f;
-    EntryQueries queries = f.queries();
-    QStringList rows;
-    QVERIFY(queries.groupedSums(EntryQueries::Key::Month, [&](const EntryQueries::Sums &sums) {
-        rows.append(QStringLiteral("%1 %2 %3").arg(sums.key).arg(sums.expense).arg(sums.income));
-    }));
-    QCOMPARE(rows, (QStringList{QStringLiteral("2011/12 10 0"), QStringLiteral("2012/01 0 3000"),
-                                QStringLiteral("2012/05 10 100")}));
-}
-
 void TestEntryQueries::damagedTableIsReported()
 {
     ScriptedDialogs dialogs;
@@ -139,7 +126,7 @@ void TestEntryQueries::damagedTableIsReported()
     QVERIFY(!queries.entry(f.first));
     QCoreApplication::processEvents();
     dialogs.answerOk();
-    QVERIFY(!queries.groupedSums(EntryQueries::Key::Year, [](const EntryQueries::Sums &) {}));
+    QVERIFY(!queries.latestKeys(EntryQueries::Key::Year));
     QCOMPARE(dialogs.shown().size(), 3);
 }
 

@@ -86,11 +86,6 @@ void ShareBreakdown::onGranularity()
     computeBoth();
 }
 
-void ShareBreakdown::compute(Side side)
-{
-    fill(side, m_queries.sharesBy(m_field, period(), periodKey()));
-}
-
 void ShareBreakdown::computeWhenShown()
 {
     if (isVisible())

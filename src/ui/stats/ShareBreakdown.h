@@ -28,9 +28,6 @@ public:
     // The period selector as the window's opening fills it.
     void addPeriod(const QString &key);
     void selectFirstPeriod();
-
-    // Queries and fills one panel for the chosen period.
-    void compute(Side side);
     // Both panels, left then right, from one reading of the book.
     void computeBoth();
     // Both panels, once the page is shown: a page that nobody looks at reads nothing.
