@@ -5,6 +5,7 @@
 #include "ui/common/Pictures.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -105,7 +106,8 @@ QCheckBox *OptionsWindow::addCheckBox(QWidget *page, const QString &text, const 
     box->move(left, top);
     m_bindings.push_back({box, &key});
     const Binding binding = m_bindings.back();
-    connect(box, &QCheckBox::clicked, this, [this, binding](bool checked) { onCheckBoxClicked(binding, checked); });
+    // The box's state, however it changed (mouse, keyboard, a screen reader's toggle), is the choice.
+    connect(box, &QCheckBox::toggled, this, [this, binding](bool checked) { onCheckBoxClicked(binding, checked); });
     return box;
 }
 
@@ -128,8 +130,11 @@ QCheckBox *OptionsWindow::checkBoxFor(const QString &keyName) const
 void OptionsWindow::loadCheckBoxes()
 {
     const Settings settings = m_app.settings();
-    for (const Binding &binding : m_bindings)
+    for (const Binding &binding : m_bindings) {
+        // Showing the stored choice is not a new choice.
+        const QSignalBlocker blocker(binding.box);
         binding.box->setChecked(settings.readFlag(*binding.key));
+    }
     updateOncePerDayEnabled();
 }
 

@@ -24,8 +24,8 @@ DayChartPanel::DayChartPanel(const QSize &designSize, QWidget *parent)
     placeUnderSelector(m_expense, 0);
     placeUnderSelector(m_income, 1);
     connect(m_selector, &QComboBox::activated, this, &DayChartPanel::choiceChanged);
-    connect(m_expense, &QRadioButton::clicked, this, &DayChartPanel::choiceChanged);
-    connect(m_income, &QRadioButton::clicked, this, &DayChartPanel::choiceChanged);
+    // The chart follows the checked button, however it was checked.
+    connect(m_income, &QRadioButton::toggled, this, &DayChartPanel::choiceChanged);
 }
 
 void DayChartPanel::clearMonths()

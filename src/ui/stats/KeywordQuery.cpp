@@ -60,8 +60,15 @@ void KeywordQuery::createControls()
     types->addButton(m_expense);
     types->addButton(m_income);
     m_expense->setChecked(true);
-    connect(m_expense, &QRadioButton::clicked, this, [this] { fillKeywords(); });
-    connect(m_income, &QRadioButton::clicked, this, [this] { fillKeywords(); });
+    // Whichever way the type is chosen, its keywords are offered.
+    connect(m_expense, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            fillKeywords();
+    });
+    connect(m_income, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            fillKeywords();
+    });
 
     QLabel *displayLabel = addLabel(this, QStringLiteral("显示方式"), 1);
     m_display = new QComboBox(this);

@@ -25,9 +25,15 @@ ShareBreakdown::ShareBreakdown(Field field, BookDatabase &book, StatisticsState 
         m_granularity[i] = new QRadioButton(captions[i], this);
         m_granularity[i]->setGeometry(190 + i * 95, 10, 90, 22);
         group->addButton(m_granularity[i]);
-        connect(m_granularity[i], &QRadioButton::clicked, this, &ShareBreakdown::onGranularity);
     }
     m_granularity[ByYear]->setChecked(true);
+    // A granularity chosen by any means (mouse, keyboard, a screen reader) shows its periods.
+    for (int i = 0; i < 3; ++i) {
+        connect(m_granularity[i], &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                onGranularity();
+        });
+    }
 
     for (int side : {Expense, Income}) {
         m_panels[side] = new SharePanel(this);

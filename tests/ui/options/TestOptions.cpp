@@ -5,6 +5,8 @@
 #include "app/Settings.h"
 #include "ui/options/OptionsWindow.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QFile>
 #include <QTabWidget>
@@ -49,6 +51,7 @@ private slots:
     void everyClickIsWrittenAtOnce();
     void automaticBackupOffGreysOutOncePerDay();
     void onlyTheOnTextChecksABox();
+    void toggledThroughAccessibilityIsWritten();
 };
 
 void TestOptions::freshInstallationShowsDefaultsAndWritesNothing()
@@ -130,6 +133,20 @@ void TestOptions::onlyTheOnTextChecksABox()
     QVERIFY(!window.checkBoxFor(QStringLiteral("自动删除七天前备份"))->isChecked());
     QVERIFY(!window.checkBoxFor(QStringLiteral("最小化时隐藏到托盘图标"))->isChecked());
     QVERIFY(window.checkBoxFor(QStringLiteral("删除记录时不询问"))->isChecked());
+}
+
+void TestOptions::toggledThroughAccessibilityIsWritten()
+{
+    TempHome home;
+    LedgerApp app = appIn(home);
+    OptionsWindow window(app);
+    // A screen reader toggles the box without a click.
+    QCheckBox *box = window.checkBoxFor(QStringLiteral("删除记录时不询问"));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(accessible && accessible->actionInterface());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(box->isChecked());
+    QCOMPARE(app.settings().read(QStringLiteral("删除记录时不询问")), QStringLiteral("真"));
 }
 
 QTEST_MAIN(TestOptions)
