@@ -475,6 +475,11 @@ void MainWindow::onBookSwitched(const QString &bookName)
     // An open editor belongs to the book it was opened on; it must not save into another one.
     if (m_editor && m_editor->isVisible())
         m_editor->close();
+    // Nor may the mobile entries window import with the old book's phones into the new one.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *mobile = qobject_cast<MobileEntriesWindow *>(window))
+            mobile->close();
+    }
     setWindowTitle(m_app.captionFor(bookName));
     m_list->fill();
 }

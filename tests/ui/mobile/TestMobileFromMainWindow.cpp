@@ -3,7 +3,9 @@
 
 #include "ui/mobile/MobileEntriesWindow.h"
 
+#include "store/BookTemplate.h"
 #include "store/PasswordHash.h"
+#include "ui/books/BookListWindow.h"
 #include "ui/main/NavigationPanel.h"
 #include "ui/main/RecordList.h"
 #include "ui/mobile/MobileEntryModel.h"
@@ -14,6 +16,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QToolButton>
 
 namespace {
@@ -57,6 +61,7 @@ class TestMobileFromMainWindow : public QObject
 private slots:
     void newUserImportsAndSeesTheEntriesInTheList();
     void menuAndButtonOpenOneWindowAfterTheAccessCheck();
+    void switchingBooksClosesTheWindow();
 };
 
 void TestMobileFromMainWindow::newUserImportsAndSeesTheEntriesInTheList()
@@ -124,6 +129,31 @@ void TestMobileFromMainWindow::menuAndButtonOpenOneWindowAfterTheAccessCheck()
     // Closing the program closes it too.
     main.close();
     QVERIFY(openMobileWindows().isEmpty());
+}
+
+void TestMobileFromMainWindow::switchingBooksClosesTheWindow()
+{
+    MainWindowFixture fixture(May12);
+    MobileWindowsGone cleanup;
+    fixture.book();
+    BookTemplate::writeTo(fixture.home.bookDir() + QStringLiteral("旅行.mdb"));
+    MainWindow &main = fixture.start();
+    systemMenuItem(main, "mobileAction")->trigger();
+    QCOMPARE(openMobileWindows().size(), 1);
+
+    QTimer::singleShot(0, [] {
+        auto *list = qobject_cast<BookListWindow *>(QApplication::activeModalWidget());
+        if (!list) {
+            QTest::qFail("no book list was opened", __FILE__, __LINE__);
+            return;
+        }
+        const auto rows = list->list()->findItems(QStringLiteral("旅行.mdb"), Qt::MatchExactly, BookListWindow::FileNameColumn);
+        list->list()->setCurrentItem(rows.first());
+        list->onOpen();
+    });
+    systemMenuItem(main, "bookListAction")->trigger();
+    QCOMPARE(fixture.app.bookPath, fixture.home.bookDir() + QStringLiteral("旅行.mdb"));
+    QTRY_VERIFY(openMobileWindows().isEmpty());
 }
 
 QTEST_MAIN(TestMobileFromMainWindow)
