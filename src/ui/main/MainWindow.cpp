@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/DateTexts.h"
+#include "ui/common/DateRangeCheck.h"
 #include "ui/common/Dialogs.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
@@ -416,11 +417,8 @@ void MainWindow::onMonthRequested(const QString &monthKey)
 
 void MainWindow::onDateRangeRequested(const QDate &start, const QDate &end)
 {
-    if (end < start) {
-        Dialogs::notice(this, QStringLiteral("结束日期不能早于开始日期,请重新选择日期范围"));
-        m_filter->endPicker()->setFocus();
+    if (!DateRangeCheck::accepts(start, end, m_filter->endPicker()))
         return;
-    }
     m_filter->hide();
     m_list->fillDateRange(start, end);
 }

@@ -1,7 +1,7 @@
 #include "StatisticsWindow.h"
 
 #include "app/Clock.h"
-#include "ui/common/Dialogs.h"
+#include "ui/common/DateRangeCheck.h"
 #include "app/LedgerApp.h"
 #include "ui/common/AnchorLayout.h"
 #include "ui/common/Pictures.h"
@@ -26,7 +26,6 @@ namespace {
 
 const QString WindowTitle = QStringLiteral("收支统计报表");
 const QString ClickHint = QStringLiteral(" - 点击日期可以查看当日详细记录");
-const QString ReversedRange = QStringLiteral("结束日期不能早于开始日期,请重新选择日期范围");
 const QString ToChart = QStringLiteral("切换到统计图");
 const QString ToList = QStringLiteral("切换到列表");
 
@@ -352,12 +351,9 @@ void StatisticsWindow::onRangeRun()
 {
     const QDate start = m_rangePanel->startPicker()->date();
     const QDate end = m_rangePanel->endPicker()->date();
-    if (start.daysTo(end) < 0) {
-        // The panel stays open, so that the end date can be corrected at once.
-        Dialogs::notice(this, ReversedRange);
-        m_rangePanel->endPicker()->setFocus();
+    // A refused range leaves the panel open, so that the end date can be corrected at once.
+    if (!DateRangeCheck::accepts(start, end, m_rangePanel->endPicker()))
         return;
-    }
     m_rangePanel->hide();
     m_pages.rangeReport(start, end);
     showPeriodPage(ReportPages::RangePage,
