@@ -49,7 +49,8 @@ void generate(const Book &book, int entries)
     // Rows go in faster without the indexes; they are made again at the end.
     QList<QByteArray> indexes;
     sqlite3_stmt *names = nullptr;
-    sqlite3_prepare_v2(db, "select name from sqlite_master where type='index' and tbl_name='home_sz' and sql is not null",
+    sqlite3_prepare_v2(db,
+                       "select name from sqlite_master where type='index' and tbl_name='home_sz' and sql is not null",
                        -1, &names, nullptr);
     while (sqlite3_step(names) == SQLITE_ROW)
         indexes.append(reinterpret_cast<const char *>(sqlite3_column_text(names, 0)));
@@ -57,10 +58,11 @@ void generate(const Book &book, int entries)
     for (const QByteArray &index : std::as_const(indexes))
         sqlite3_exec(db, QByteArray("DROP INDEX \"").append(index).append('"').constData(), nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "insert into home_sz (我的日期, 我的支出, 我的收入, 我的备注, 我的操作员, 我的日, 我的月, 我的年, 我的时间)"
-                       " values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
-                       -1, &insert, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "insert into home_sz (我的日期, 我的支出, 我的收入, 我的备注, 我的操作员, 我的日, 我的月, 我的年, 我的时间)"
+        " values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+        -1, &insert, nullptr);
     const QStringList notes = {QStringLiteral("早饭"), QStringLiteral("午饭"), QStringLiteral("晚饭"),
                                QStringLiteral("超市"), QStringLiteral("电费"), QStringLiteral("工资"),
                                QStringLiteral("交通"), QStringLiteral("")};
@@ -133,22 +135,24 @@ double timeIt(const std::function<void()> &work, int runs)
 // sqlite3 alone: prepares and steps every statement through all its rows.
 double sqliteOnly(const QString &path, const QStringList &statements, const QVariantList &values, int runs)
 {
-    return timeIt([&] {
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        for (const QString &sql : statements) {
-            sqlite3_stmt *statement = nullptr;
-            sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
-            for (int i = 0; i < values.size(); ++i) {
-                const QByteArray text = values.at(i).toString().toUtf8();
-                sqlite3_bind_text(statement, i + 1, text.constData(), -1, SQLITE_TRANSIENT);
+    return timeIt(
+        [&] {
+            sqlite3 *db = nullptr;
+            sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+            for (const QString &sql : statements) {
+                sqlite3_stmt *statement = nullptr;
+                sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
+                for (int i = 0; i < values.size(); ++i) {
+                    const QByteArray text = values.at(i).toString().toUtf8();
+                    sqlite3_bind_text(statement, i + 1, text.constData(), -1, SQLITE_TRANSIENT);
+                }
+                while (sqlite3_step(statement) == SQLITE_ROW)
+                    sqlite3_column_int64(statement, 0);
+                sqlite3_finalize(statement);
             }
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                sqlite3_column_int64(statement, 0);
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close(db);
-    }, runs);
+            sqlite3_close(db);
+        },
+        runs);
 }
 
 } // namespace BenchBooks

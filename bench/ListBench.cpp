@@ -3,7 +3,6 @@
 // alone needs for the same statements.
 
 #include "BenchBooks.h"
-
 #include "app/LedgerApp.h"
 #include "app/Settings.h"
 #include "store/BookDatabase.h"
@@ -56,16 +55,19 @@ struct Window
 double startInView(const Book &book, int view)
 {
     qputenv("KELVOR_ROOT", book.root.toLocal8Bit());
-    Settings(book.root + QStringLiteral("Kelvorsoft.p"), Title).write(QStringLiteral("显示记录"), QString::number(view));
-    return timeIt([] {
-        Window w;
-        w.window.start();
-        w.window.show();
-        w.window.runStartupTask();
-        w.window.repaint();
-        QCoreApplication::processEvents();
-        w.window.hide();
-    }, 3);
+    Settings(book.root + QStringLiteral("Kelvorsoft.p"), Title)
+        .write(QStringLiteral("显示记录"), QString::number(view));
+    return timeIt(
+        [] {
+            Window w;
+            w.window.start();
+            w.window.show();
+            w.window.runStartupTask();
+            w.window.repaint();
+            QCoreApplication::processEvents();
+            w.window.hide();
+        },
+        3);
 }
 
 const QString OrderedNumbers = QStringLiteral("select 我的编号 from home_sz%1 order by 我的日期, 我的编号");
@@ -85,14 +87,16 @@ QStringList overviewStatements(const QString &path)
     const QString keys = QStringLiteral(
         "with recursive k(v) as (select max(%1) from home_sz union all select (select max(%1) from home_sz "
         "where %1 < k.v) from k where k.v is not null) select v from k where v is not null");
-    QStringList statements = {keys.arg(QStringLiteral("我的月")), keys.arg(QStringLiteral("我的年")) + QStringLiteral(" limit 2")};
+    QStringList statements = {keys.arg(QStringLiteral("我的月")),
+                              keys.arg(QStringLiteral("我的年")) + QStringLiteral(" limit 2")};
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     for (int i = 0; i < 2; ++i) {
         const QString column = i == 0 ? QStringLiteral("我的月") : QStringLiteral("我的年");
         sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(db, (keys.arg(column) + QStringLiteral(" limit %1").arg(i == 0 ? 3 : 2)).toUtf8().constData(), -1,
-                           &statement, nullptr);
+        sqlite3_prepare_v2(db,
+                           (keys.arg(column) + QStringLiteral(" limit %1").arg(i == 0 ? 3 : 2)).toUtf8().constData(),
+                           -1, &statement, nullptr);
         while (sqlite3_step(statement) == SQLITE_ROW) {
             const QString key = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
             statements.append(QStringLiteral("select total(我的支出), total(我的收入) from home_sz where %1 = '%2'")
@@ -121,7 +125,8 @@ void benchmark(int entries)
                 sqliteOnly(book.path, listStatements(Last100)) + overviewAlone);
     const double current = startInView(book, 1);
     std::printf("%-34s %12.1f %14.1f\n", "start, this month view", current,
-                sqliteOnly(book.path, listStatements(QStringLiteral(" where 我的月 = ?1")), {thisMonth}) + overviewAlone);
+                sqliteOnly(book.path, listStatements(QStringLiteral(" where 我的月 = ?1")), {thisMonth})
+                    + overviewAlone);
     const double all = startInView(book, 2);
     std::printf("%-34s %12.1f %14.1f\n", "start, all entries view", all,
                 sqliteOnly(book.path, listStatements(QString())) + overviewAlone);
@@ -139,7 +144,8 @@ void benchmark(int entries)
     const QStringList viewSql[] = {listStatements(Last100), listStatements(QStringLiteral(" where 我的月 = ?1")),
                                    listStatements(QString())};
     for (int view : {0, 1, 2}) {
-        Settings(book.root + QStringLiteral("Kelvorsoft.p"), Title).write(QStringLiteral("显示记录"), QString::number(view));
+        Settings(book.root + QStringLiteral("Kelvorsoft.p"), Title)
+            .write(QStringLiteral("显示记录"), QString::number(view));
         const double fill = timeIt([&] {
             w.window.recordList()->fill();
             w.window.recordList()->repaint();
@@ -159,29 +165,37 @@ void benchmark(int entries)
     const double overview = timeIt([&] { w.window.overviewPanel()->refresh(); });
     const QStringList overviewSql = overviewStatements(book.path);
     std::printf("%-34s %12.1f %14.1f\n", "overview refresh", overview, sqliteOnly(book.path, overviewSql));
-    std::printf("%-34s %12s %14.1f\n", "  (group by 我的月 and 我的年 sums)", "-",
-                sqliteOnly(book.path, {QStringLiteral("select 我的月, sum(我的支出), sum(我的收入) from home_sz group by 我的月 order by 我的月 desc"),
-                                      QStringLiteral("select 我的年, sum(我的支出), sum(我的收入) from home_sz group by 我的年 order by 我的年 desc")}));
+    std::printf(
+        "%-34s %12s %14.1f\n", "  (group by 我的月 and 我的年 sums)", "-",
+        sqliteOnly(
+            book.path,
+            {QStringLiteral(
+                 "select 我的月, sum(我的支出), sum(我的收入) from home_sz group by 我的月 order by 我的月 desc"),
+             QStringLiteral(
+                 "select 我的年, sum(我的支出), sum(我的收入) from home_sz group by 我的年 order by 我的年 desc")}));
 
     // Saving an entry with its counters, then taking it out again so that the cached book keeps
     // its size: once with every write committed by itself, once as one transaction as the editor
     // saves. The difference is the disk syncs of the separate commits.
     const auto saveAndRemove = [&](bool oneTransaction) {
-        return timeIt([&] {
-            std::optional<Transaction> transaction;
-            if (oneTransaction)
-                transaction.emplace(w.book.connection());
-            EntryStore store(w.book);
-            const QDateTime when(QDate(2026, 12, 1), QTime(8, 0));
-            const qint64 number = store.insert(EntryKind::Expense, 12.5, when, QStringLiteral("早饭"), QStringLiteral("妈妈"));
-            UsageCounters counters(w.book);
-            counters.countAmount(EntryKind::Expense, 12.5);
-            counters.countEvent(EntryKind::Expense, QStringLiteral("早饭"));
-            counters.countPerson(QStringLiteral("妈妈"));
-            if (transaction)
-                transaction->commit();
-            store.remove(number);
-        }, 15);
+        return timeIt(
+            [&] {
+                std::optional<Transaction> transaction;
+                if (oneTransaction)
+                    transaction.emplace(w.book.connection());
+                EntryStore store(w.book);
+                const QDateTime when(QDate(2026, 12, 1), QTime(8, 0));
+                const qint64 number = store.insert(EntryKind::Expense, 12.5, when, QStringLiteral("早饭"),
+                                                   QStringLiteral("妈妈"));
+                UsageCounters counters(w.book);
+                counters.countAmount(EntryKind::Expense, 12.5);
+                counters.countEvent(EntryKind::Expense, QStringLiteral("早饭"));
+                counters.countPerson(QStringLiteral("妈妈"));
+                if (transaction)
+                    transaction->commit();
+                store.remove(number);
+            },
+            15);
     };
     std::printf("%-34s %12.1f %14s\n", "save+remove, commit per write", saveAndRemove(false), "-");
     std::printf("%-34s %12.1f %14s\n", "save+remove, one transaction", saveAndRemove(true), "-");

@@ -2,7 +2,6 @@
 // shows "本月", and each page writer beside the time sqlite3 alone needs for its statements.
 
 #include "BenchBooks.h"
-
 #include "app/LedgerApp.h"
 #include "store/BookDatabase.h"
 #include "ui/stats/KeywordQuery.h"
@@ -35,17 +34,14 @@ const QString Title = QStringLiteral("棠溪舟家庭记账软件");
 class NoView : public WebView
 {
 public:
-    explicit NoView(QWidget *parent = nullptr)
-        : WebView(parent)
-    {
-    }
+    explicit NoView(QWidget *parent = nullptr) : WebView(parent) { }
 
     void navigate(const QString &address) override { m_current = address; }
     QString currentUrl() const override { return m_current; }
-    void goBack() override {}
-    void goForward() override {}
-    void refresh() override {}
-    void print() override {}
+    void goBack() override { }
+    void goForward() override { }
+    void refresh() override { }
+    void print() override { }
 
 private:
     QString m_current;
@@ -126,7 +122,8 @@ double openWindow(Session &session)
 
 QString sumsBy(const QString &column)
 {
-    return QStringLiteral("select %1, sum(我的支出), sum(我的收入) from home_sz group by %1 order by %1 asc").arg(column);
+    return QStringLiteral("select %1, sum(我的支出), sum(我的收入) from home_sz group by %1 order by %1 asc")
+        .arg(column);
 }
 
 void benchmark(int entries)
@@ -179,20 +176,25 @@ void benchmark(int entries)
                     keys));
     line("所有记录, tongji4A.htm", timeIt([&] { pages.allRecordsReport(); }), sqliteOnly(file.path, {day}));
 
-    const QString between = QStringLiteral("select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的日 between ?1 "
-                                           "and ?2 group by 我的日 order by 我的日 asc");
-    line("range report, one month, tongji4.htm", timeIt([&] { pages.rangeReport(QDate(2026, 11, 1), QDate(2026, 11, 30)); }),
+    const QString between = QStringLiteral(
+        "select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的日 between ?1 "
+        "and ?2 group by 我的日 order by 我的日 asc");
+    line("range report, one month, tongji4.htm",
+         timeIt([&] { pages.rangeReport(QDate(2026, 11, 1), QDate(2026, 11, 30)); }),
          sqliteOnly(file.path, {between}, {QStringLiteral("2026/11/01"), QStringLiteral("2026/11/30")}));
-    line("range report, ten years, tongji4.htm", timeIt([&] { pages.rangeReport(QDate(2017, 1, 1), QDate(2026, 12, 31)); }),
+    line("range report, ten years, tongji4.htm",
+         timeIt([&] { pages.rangeReport(QDate(2017, 1, 1), QDate(2026, 12, 31)); }),
          sqliteOnly(file.path, {between}, {QStringLiteral("2017/01/01"), QStringLiteral("2026/12/31")}));
-    std::printf("%-40s %12s %14.1f\n", "  (the same range through 我的时间)", "-",
-                sqliteOnly(file.path,
-                           {QStringLiteral("select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的时间 between ?1 "
-                                           "and ?2 group by 我的日 order by 我的日 asc")},
-                           {QStringLiteral("2017-01-01 00:00:00"), QStringLiteral("2026-12-31 23:59:59")}, 1));
+    std::printf(
+        "%-40s %12s %14.1f\n", "  (the same range through 我的时间)", "-",
+        sqliteOnly(file.path,
+                   {QStringLiteral("select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的时间 between ?1 "
+                                   "and ?2 group by 我的日 order by 我的日 asc")},
+                   {QStringLiteral("2017-01-01 00:00:00"), QStringLiteral("2026-12-31 23:59:59")}, 1));
 
     // The share breakdowns of every entry, as the opening computes them: one statement per page.
-    const QString shares = QStringLiteral("select %1, sum(我的支出), sum(我的收入) from home_sz group by %1 order by %1 asc");
+    const QString shares = QStringLiteral(
+        "select %1, sum(我的支出), sum(我的收入) from home_sz group by %1 order by %1 asc");
     ShareBreakdown people(ShareBreakdown::Field::Person, session.book, session.state);
     ShareBreakdown notes(ShareBreakdown::Field::Note, session.book, session.state);
     for (ShareBreakdown *page : {&people, &notes}) {
@@ -218,22 +220,26 @@ void benchmark(int entries)
     keyword.keywordBox()->setEditText(QStringLiteral("早饭"));
     line("keyword, entry by entry, tongji5.htm", timeIt([&] { keyword.run(); }, 3),
          sqliteOnly(file.path,
-                    {QStringLiteral("select 我的日, 我的支出, 我的收入, 我的备注 from home_sz where 我的备注 like ?1 escape '\\' "
-                                    "order by +我的日期 asc, 我的编号 asc")},
+                    {QStringLiteral(
+                        "select 我的日, 我的支出, 我的收入, 我的备注 from home_sz where 我的备注 like ?1 escape '\\' "
+                        "order by +我的日期 asc, 我的编号 asc")},
                     {QStringLiteral("%早饭%")}, 3));
     keyword.displayBox()->setCurrentIndex(KeywordQuery::ByMonth);
     line("keyword, by month, tongji5.htm", timeIt([&] { keyword.run(); }, 3),
          sqliteOnly(file.path,
-                    {QStringLiteral("select 我的月, sum(我的支出), sum(我的收入) from home_sz where 我的备注 like ?1 escape '\\' "
-                                    "group by +我的月 order by +我的月 asc")},
+                    {QStringLiteral(
+                        "select 我的月, sum(我的支出), sum(我的收入) from home_sz where 我的备注 like ?1 escape '\\' "
+                        "group by +我的月 order by +我的月 asc")},
                     {QStringLiteral("%早饭%")}, 3));
     WebEngineView::install();
 
     NoView view;
     line("single-day page, SingleDay.htm", timeIt([&] { pages.singleDayPage(QStringLiteral("2026年11月03日"), view); }),
-         sqliteOnly(file.path,
-                    {QStringLiteral("select 我的日, 我的支出, 我的收入, 我的备注 from home_sz where 我的日 = ?1 order by 我的编号 asc")},
-                    {QStringLiteral("2026/11/03")}));
+         sqliteOnly(
+             file.path,
+             {QStringLiteral(
+                 "select 我的日, 我的支出, 我的收入, 我的备注 from home_sz where 我的日 = ?1 order by 我的编号 asc")},
+             {QStringLiteral("2026/11/03")}));
     QDir(session.app.htmlDir).removeRecursively();
 }
 

@@ -18,8 +18,8 @@ QString entryDateText(const QDateTime &moment)
 {
     const QDate date = moment.date();
     const QTime time = moment.time();
-    return QString::number(date.year()) + u'/' + two(date.month()) + u'/' + two(date.day()) + u' '
-        + two(time.hour()) + u':' + two(time.minute()) + u':' + two(time.second());
+    return QString::number(date.year()) + u'/' + two(date.month()) + u'/' + two(date.day()) + u' ' + two(time.hour())
+        + u':' + two(time.minute()) + u':' + two(time.second());
 }
 
 QString timeStampText(const QDateTime &moment, bool shortForm)
@@ -99,10 +99,10 @@ QDateTime earliestMoment()
 QDateTime parseMoment(const QString &text)
 {
     // Date: 2012/05/06, 2012-5-6 or 2012年5月6日; time: 21:03:07, 21:03, 21时3分7秒, 21时3分, 21时.
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^\s*(\d{1,4})\s*[/\-年]\s*(\d{1,2})\s*[/\-月]\s*(\d{1,2})\s*日?)"
-        R"((?:\s*(\d{1,2})\s*(?::\s*(\d{1,2})(?:\s*:\s*(\d{1,2}))?)"
-        R"(|\s*时(?:\s*(\d{1,2})\s*分(?:\s*(\d{1,2})\s*秒)?)?))?\s*$)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*(\d{1,4})\s*[/\-年]\s*(\d{1,2})\s*[/\-月]\s*(\d{1,2})\s*日?)"
+                       R"((?:\s*(\d{1,2})\s*(?::\s*(\d{1,2})(?:\s*:\s*(\d{1,2}))?)"
+                       R"(|\s*时(?:\s*(\d{1,2})\s*分(?:\s*(\d{1,2})\s*秒)?)?))?\s*$)"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return earliestMoment();

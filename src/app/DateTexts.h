@@ -15,8 +15,8 @@ QString timeStampText(bool shortForm = false);
 
 struct DateKeys
 {
-    QString day;   // 2012/05/06
-    QString year;  // 2012
+    QString day; // 2012/05/06
+    QString year; // 2012
     QString month; // 2012/05
 };
 

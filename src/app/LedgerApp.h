@@ -16,10 +16,10 @@ struct LedgerApp
     QString version;
     QString settingsFile;
     QString bookFileName;
-    QString dataDir;   // data root + title, no trailing "/"
+    QString dataDir; // data root + title, no trailing "/"
     QString bookPath;
     QString bookName;
-    QString bookPassword;    // as stored in the book: a hash, or clear text in older books
+    QString bookPassword; // as stored in the book: a hash, or clear text in older books
     QString enteredPassword; // what the user typed last during this run
     QString htmlDir;
 
@@ -33,7 +33,7 @@ struct LedgerApp
     // "棠溪舟家庭记账软件 v8.0 - <book path> - [<book name>]"
     QString captionFor(const QString &name) const
     {
-        return title + QStringLiteral(" v") + version + QStringLiteral(" - ") + bookPath
-            + QStringLiteral(" - [") + name + u']';
+        return title + QStringLiteral(" v") + version + QStringLiteral(" - ") + bookPath + QStringLiteral(" - [") + name
+            + u']';
     }
 };

@@ -122,7 +122,8 @@ ParsedValues parse(const QByteArray &content)
         }
         const auto key = section ? keyOf(line.bytes) : std::nullopt;
         if (key && !section->contains(lookupName(*key)))
-            section->insert(lookupName(*key), GbkCodec::decode(cutGbk(rawValueOf(line.bytes), Settings::MaxValueBytes)));
+            section->insert(lookupName(*key),
+                            GbkCodec::decode(cutGbk(rawValueOf(line.bytes), Settings::MaxValueBytes)));
     }
     return values;
 }
@@ -139,11 +140,8 @@ QHash<QString, ParsedFile> parsedFiles;
 
 } // namespace
 
-Settings::Settings(QString filePath, QString section)
-    : m_filePath(std::move(filePath))
-    , m_section(std::move(section))
-{
-}
+Settings::Settings(QString filePath, QString section) : m_filePath(std::move(filePath)), m_section(std::move(section))
+{ }
 
 QString Settings::read(const QString &key, const QString &defaultValue) const
 {

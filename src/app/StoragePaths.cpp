@@ -8,12 +8,13 @@
 
 #include <QDir>
 
-
 QString StoragePaths::specialFolder(Folder kind)
 {
     switch (kind) {
-    case Folder::System: return SystemFolders::configFolder();
-    case Folder::Temporary: return SystemFolders::tempFolder();
+    case Folder::System:
+        return SystemFolders::configFolder();
+    case Folder::Temporary:
+        return SystemFolders::tempFolder();
     }
     return SystemFolders::tempFolder();
 }
@@ -44,7 +45,6 @@ QString StoragePaths::settingsFileFor(bool preferredUsable)
     QDir().mkpath(system);
     return system + FallbackSettingsName;
 }
-
 
 void StoragePaths::chooseLocations(LedgerApp &app)
 {

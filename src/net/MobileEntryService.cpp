@@ -24,10 +24,8 @@ QUrl withQuery(QUrl url, const QString &query)
 } // namespace
 
 MobileEntryService::MobileEntryService(const QUrl &serviceAddress, const WebClientOptions &options)
-    : m_serviceAddress(serviceAddress)
-    , m_options(options)
-{
-}
+    : m_serviceAddress(serviceAddress), m_options(options)
+{ }
 
 QUrl MobileEntryService::listAddress(const QString &phone, int pid) const
 {

@@ -38,9 +38,7 @@ WebReply failure(WebError error, const QString &text, int httpStatus = 0)
 class ReplyCollector
 {
 public:
-    ReplyCollector(QNetworkReply &reply, const WebClientOptions &options)
-        : m_reply(reply)
-        , m_options(options)
+    ReplyCollector(QNetworkReply &reply, const WebClientOptions &options) : m_reply(reply), m_options(options)
     {
         QObject::connect(&m_reply, &QNetworkReply::metaDataChanged, &m_loop, [this] { checkAnnouncedLength(); });
         QObject::connect(&m_reply, &QNetworkReply::readyRead, &m_loop, [this] { readAvailable(); });
@@ -93,9 +91,11 @@ private:
         const QVariant statusValue = m_reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const int status = statusValue.isValid() ? statusValue.toInt() : 0;
         if (m_abandoned == WebError::TimedOut)
-            return failure(m_abandoned, QStringLiteral("No complete reply within %1 ms").arg(m_options.timeout.count()), status);
+            return failure(m_abandoned, QStringLiteral("No complete reply within %1 ms").arg(m_options.timeout.count()),
+                           status);
         if (m_abandoned == WebError::TooLarge)
-            return failure(m_abandoned, QStringLiteral("Reply larger than %1 bytes").arg(m_options.maxBodyBytes), status);
+            return failure(m_abandoned, QStringLiteral("Reply larger than %1 bytes").arg(m_options.maxBodyBytes),
+                           status);
 
         const QNetworkReply::NetworkError error = m_reply.error();
         const bool answered = statusValue.isValid() && (error == QNetworkReply::NoError || isHttpErrorStatus(error));
@@ -125,8 +125,7 @@ void useSystemProxyOnce()
 } // namespace
 
 WebClient::WebClient(const WebClientOptions &options)
-    : m_options(options)
-    , m_manager(std::make_unique<QNetworkAccessManager>())
+    : m_options(options), m_manager(std::make_unique<QNetworkAccessManager>())
 {
     Q_ASSERT(QCoreApplication::instance());
     useSystemProxyOnce();

@@ -10,18 +10,18 @@
 enum class WebError {
     None,
     BadAddress, // not an http or https address
-    Network,    // no connection, name not found, TLS refused, unsafe redirect, broken transfer
-    TimedOut,   // no complete reply within the client's time-out
-    TooLarge,   // the reply grew beyond the client's size cap and was abandoned
+    Network, // no connection, name not found, TLS refused, unsafe redirect, broken transfer
+    TimedOut, // no complete reply within the client's time-out
+    TooLarge, // the reply grew beyond the client's size cap and was abandoned
 };
 
 // The outcome of one GET, as a value: nothing is ever shown to the user from here.
 struct WebReply
 {
-    QByteArray body;        // empty whenever error is not None
+    QByteArray body; // empty whenever error is not None
     WebError error = WebError::None;
-    QString errorText;      // the network layer's own wording, for diagnostics only
-    int httpStatus = 0;     // 0 when no HTTP answer arrived
+    QString errorText; // the network layer's own wording, for diagnostics only
+    int httpStatus = 0; // 0 when no HTTP answer arrived
 
     bool ok() const { return error == WebError::None; }
 };

@@ -2,9 +2,10 @@
 
 #include <QSocketNotifier>
 
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace {
 
@@ -19,8 +20,7 @@ extern "C" void onExitSignal(int)
 
 } // namespace
 
-ExitSignals::ExitSignals(QObject *parent)
-    : QObject(parent)
+ExitSignals::ExitSignals(QObject *parent) : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
         return;

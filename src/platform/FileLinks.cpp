@@ -3,10 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace FileLinks {
 
@@ -30,7 +31,8 @@ int copyToNewFile(const QByteArray &from, const QByteArray &to)
     const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return errno;
-    struct stat info {};
+    struct stat info
+    { };
     if (::fstat(in, &info) != 0) {
         const int error = errno;
         ::close(in);

@@ -7,7 +7,8 @@
 FileStamp FileStamp::of(const QString &path)
 {
     FileStamp stamp;
-    struct stat info {};
+    struct stat info
+    { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return stamp;
     stamp.exists = true;

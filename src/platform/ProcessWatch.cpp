@@ -4,8 +4,9 @@
 #include <QFile>
 #include <QThread>
 
-#include <cerrno>
 #include <signal.h>
+
+#include <cerrno>
 
 namespace ProcessWatch {
 

@@ -5,12 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -25,7 +26,8 @@ const mode_t processUmask = [] {
 // A replaced file keeps its permissions; a new one gets the usual ones.
 mode_t modeFor(const QByteArray &target)
 {
-    struct stat info {};
+    struct stat info
+    { };
     if (stat(target.constData(), &info) == 0)
         return info.st_mode & 07777;
     return 0666 & ~processUmask;
@@ -47,11 +49,8 @@ QString resolvedTarget(const QString &target)
 
 } // namespace
 
-SafeFileWriter::SafeFileWriter(QString target, Sync sync)
-    : m_target(std::move(target))
-    , m_sync(sync)
-{
-}
+SafeFileWriter::SafeFileWriter(QString target, Sync sync) : m_target(std::move(target)), m_sync(sync)
+{ }
 
 SafeFileWriter::~SafeFileWriter()
 {

@@ -10,10 +10,7 @@ class DesktopShell final : public Shell
 public:
     bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
 
-    bool openFile(const QString &path) override
-    {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    }
+    bool openFile(const QString &path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
     bool startProgram(const QString &program, const QStringList &arguments) override
     {

@@ -6,12 +6,24 @@ HtmlText HtmlText::escaped(QStringView text)
     html.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'&': html += QStringLiteral("&amp;"); break;
-        case u'<': html += QStringLiteral("&lt;"); break;
-        case u'>': html += QStringLiteral("&gt;"); break;
-        case u'"': html += QStringLiteral("&quot;"); break;
-        case u'\'': html += QStringLiteral("&#39;"); break;
-        default: html += c; break;
+        case u'&':
+            html += QStringLiteral("&amp;");
+            break;
+        case u'<':
+            html += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            html += QStringLiteral("&gt;");
+            break;
+        case u'"':
+            html += QStringLiteral("&quot;");
+            break;
+        case u'\'':
+            html += QStringLiteral("&#39;");
+            break;
+        default:
+            html += c;
+            break;
         }
     }
     return HtmlText(std::move(html));
@@ -23,11 +35,21 @@ HtmlText HtmlText::inScriptString(QStringView text)
     script.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'\\': script += QStringLiteral("\\\\"); break;
-        case u'"': script += QStringLiteral("\\\""); break;
-        case u'\'': script += QStringLiteral("\\'"); break;
-        case u'\n': script += QStringLiteral("\\n"); break;
-        case u'\r': script += QStringLiteral("\\r"); break;
+        case u'\\':
+            script += QStringLiteral("\\\\");
+            break;
+        case u'"':
+            script += QStringLiteral("\\\"");
+            break;
+        case u'\'':
+            script += QStringLiteral("\\'");
+            break;
+        case u'\n':
+            script += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            script += QStringLiteral("\\r");
+            break;
         case u'<':
         case u'>':
         case u'&':

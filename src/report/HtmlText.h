@@ -40,10 +40,7 @@ public:
 private:
     friend class HtmlTemplate;
 
-    explicit HtmlText(QString html)
-        : m_html(std::move(html))
-    {
-    }
+    explicit HtmlText(QString html) : m_html(std::move(html)) { }
 
     QString m_html;
 };
@@ -67,7 +64,7 @@ private:
 
     struct Part
     {
-        QString markup;       // copied as it is
+        QString markup; // copied as it is
         int placeholder = -1; // then the piece of this placeholder, if any
     };
     QList<Part> m_parts;

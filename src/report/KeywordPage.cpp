@@ -16,21 +16,25 @@ const QString Head = QStringLiteral(
     "\t</tr>\n"
     "\t<tr>\n"
     "\t\t<td width=\"10%\" colspan=\"2\"><img border=\"0\" src=\"pic1.gif\" width=\"51\" height=\"45\"></td>\n"
-    "\t\t<td width=\"20%\">日期<img border=\"0\" src=\"pic2.gif\" width=\"14\" height=\"14\"><br><font face=\"Arial\">MyDate</font></td>\n"
+    "\t\t<td width=\"20%\">日期<img border=\"0\" src=\"pic2.gif\" width=\"14\" height=\"14\"><br><font "
+    "face=\"Arial\">MyDate</font></td>\n"
     "{/金额头}"
-    "\t\t<td width=\"30%\">备注<img border=\"0\" src=\"pic9.gif\" width=\"16\" height=\"16\"><br><font face=\"Arial\">Remark</font></td>\n"
+    "\t\t<td width=\"30%\">备注<img border=\"0\" src=\"pic9.gif\" width=\"16\" height=\"16\"><br><font "
+    "face=\"Arial\">Remark</font></td>\n"
     "\t</tr>\n"
     "\t<tr>\n"
     "\t\t<td width=\"100%\" colspan=\"6\"><hr size=\"1\"></td>\n"
     "\t</tr>\n");
 
-const QString ExpenseHeads = QStringLiteral(
-    "\t\t<td width=\"10%\">支出<img border=\"0\" src=\"pic3.gif\" width=\"16\" height=\"16\"><br><font face=\"Arial\">Expenditure</font></td>\n"
-    "\t\t<td width=\"20%\">图表<img border=\"0\" src=\"pic4.gif\" width=\"16\" height=\"16\"><br><font face=\"Arial\">Diagram</font></td>\n");
+const QString ExpenseHeads = QStringLiteral("\t\t<td width=\"10%\">支出<img border=\"0\" src=\"pic3.gif\" width=\"16\" "
+                                            "height=\"16\"><br><font face=\"Arial\">Expenditure</font></td>\n"
+                                            "\t\t<td width=\"20%\">图表<img border=\"0\" src=\"pic4.gif\" width=\"16\" "
+                                            "height=\"16\"><br><font face=\"Arial\">Diagram</font></td>\n");
 
-const QString IncomeHeads = QStringLiteral(
-    "\t\t<td width=\"10%\">收入<img border=\"0\" src=\"pic5.gif\" width=\"16\" height=\"16\"><br><font face=\"Arial\">Income</font></td>\n"
-    "\t\t<td width=\"20%\">图表<img border=\"0\" src=\"pic6.gif\" width=\"16\" height=\"16\"><br><font face=\"Arial\">Diagram</font></td>\n");
+const QString IncomeHeads = QStringLiteral("\t\t<td width=\"10%\">收入<img border=\"0\" src=\"pic5.gif\" width=\"16\" "
+                                           "height=\"16\"><br><font face=\"Arial\">Income</font></td>\n"
+                                           "\t\t<td width=\"20%\">图表<img border=\"0\" src=\"pic6.gif\" width=\"16\" "
+                                           "height=\"16\"><br><font face=\"Arial\">Diagram</font></td>\n");
 
 const QString ExpenseRow = QStringLiteral(
     "\t<tr>\n"
@@ -52,17 +56,16 @@ const QString IncomeRow = QStringLiteral(
     "\t\t<td><!-备注-></td>\n"
     "\t</tr>\n");
 
-const QString PageEnd = QStringLiteral(
-    "</table>\n"
-    "</body>\n"
-    "</html>\n");
+const QString PageEnd = QStringLiteral("</table>\n"
+                                       "</body>\n"
+                                       "</html>\n");
 
 } // namespace
 
 KeywordPage::KeywordPage(Kind kind, const BarScale &scale, qsizetype rows)
-    : m_kind(kind)
-    , m_scale(scale)
-    , m_page(HtmlText::fromTemplate(Head, {{u"{/金额头}", HtmlText::markup(kind == Kind::Expense ? ExpenseHeads : IncomeHeads)}}))
+    : m_kind(kind), m_scale(scale),
+      m_page(HtmlText::fromTemplate(
+          Head, {{u"{/金额头}", HtmlText::markup(kind == Kind::Expense ? ExpenseHeads : IncomeHeads)}}))
 {
     // A row takes some three hundred characters besides its texts.
     m_page.reserve(m_page.html().size() + rows * 400 + PageEnd.size());
@@ -73,8 +76,9 @@ void KeywordPage::addRow(const QString &label, double amount, const QString &amo
     static const HtmlTemplate expense(ExpenseRow, {u"{/年}", u"{/支出}", u"{/支出W}", u"<!-备注->"});
     static const HtmlTemplate income(IncomeRow, {u"{/年}", u"{/收入}", u"{/收入W}", u"<!-备注->"});
     const HtmlTemplate &row = m_kind == Kind::Expense ? expense : income;
-    row.appendTo(m_page, {HtmlText::escaped(label), HtmlText::escaped(amountShown),
-                          HtmlText::markup(m_scale.widthText(amount, Factor)), HtmlText::escaped(note)});
+    row.appendTo(m_page,
+                 {HtmlText::escaped(label), HtmlText::escaped(amountShown),
+                  HtmlText::markup(m_scale.widthText(amount, Factor)), HtmlText::escaped(note)});
 }
 
 HtmlText KeywordPage::take()

@@ -59,15 +59,14 @@ HtmlText cellText(const QString &text)
 
 } // namespace
 
-ListPage::ListPage(const QString &pageTitle, const QList<Column> &columns)
-    : m_pageTitle(pageTitle)
+ListPage::ListPage(const QString &pageTitle, const QList<Column> &columns) : m_pageTitle(pageTitle)
 {
     m_header = HtmlText::markup(RowStart);
     m_cells.reserve(size_t(columns.size()));
     for (int i = 0; i < columns.size(); ++i) {
         const Column &column = columns[i];
-        m_header += HtmlTemplate(withWidth(TitleCell, column.width), {u"{/标题}"})
-                        .fill({HtmlText::escaped(column.title)});
+        m_header +=
+            HtmlTemplate(withWidth(TitleCell, column.width), {u"{/标题}"}).fill({HtmlText::escaped(column.title)});
         m_cells.emplace_back(withWidth(cellMarkup(i), column.width), QList<QStringView>{u"{/X}"});
     }
     m_header += HtmlText::markup(RowEnd);

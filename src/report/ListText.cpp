@@ -21,8 +21,7 @@ QByteArray gbkOf(const QString &text)
 
 } // namespace
 
-ListText::ListText(const QStringList &titles)
-    : m_columns(int(titles.size()))
+ListText::ListText(const QStringList &titles) : m_columns(int(titles.size()))
 {
     addLine(titles, true);
 }

@@ -23,7 +23,8 @@ bool writeTo(const QString &directory)
     for (int i = 1; i <= 9; ++i) {
         const QString name = QStringLiteral("pic%1.gif").arg(i);
         // Written again at every start and removed at exit, so they need no flush to disk.
-        allWritten = SafeFileWriter::writeFile(QDir(directory).filePath(name), bytesOf(name), SafeFileWriter::Sync::None)
+        allWritten = SafeFileWriter::writeFile(QDir(directory).filePath(name), bytesOf(name),
+                                               SafeFileWriter::Sync::None)
             && allWritten;
     }
     return allWritten;

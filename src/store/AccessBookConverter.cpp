@@ -9,13 +9,14 @@
 
 #include <QFile>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -38,8 +39,7 @@ QString systemError(int error)
 class TemporaryBook
 {
 public:
-    explicit TemporaryBook(const QString &target)
-        : m_name(QFile::encodeName(target) + ".XXXXXX")
+    explicit TemporaryBook(const QString &target) : m_name(QFile::encodeName(target) + ".XXXXXX")
     {
         const int fd = ::mkostemp(m_name.data(), O_CLOEXEC);
         if (fd < 0) {
@@ -48,7 +48,8 @@ public:
             return;
         }
         // Writable for its owner even when the old file was not: it is the book used from now on.
-        struct stat info {};
+        struct stat info
+        { };
         if (::stat(QFile::encodeName(target).constData(), &info) == 0)
             ::fchmod(fd, (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
         ::close(fd);
@@ -96,7 +97,8 @@ QList<ColumnInfo> columnsOf(const DbConnection &db, const QString &table)
     SqlStatement statement = db.prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"));
     statement.bind(1, table);
     while (statement.next())
-        columns.append({statement.text(0), statement.text(1).startsWith(QLatin1String("TEXT")), statement.integer(2) > 0});
+        columns.append(
+            {statement.text(0), statement.text(1).startsWith(QLatin1String("TEXT")), statement.integer(2) > 0});
     return columns;
 }
 
@@ -136,10 +138,8 @@ QString AccessConversion::text() const
     return detail.isEmpty() ? message : message + u'\n' + detail;
 }
 
-AccessBookConverter::AccessBookConverter(qsizetype firstValueBuffer)
-    : m_firstValueBuffer(firstValueBuffer)
-{
-}
+AccessBookConverter::AccessBookConverter(qsizetype firstValueBuffer) : m_firstValueBuffer(firstValueBuffer)
+{ }
 
 AccessConversion AccessBookConverter::convert(const QString &path)
 {
@@ -230,16 +230,19 @@ bool AccessBookConverter::copyTable(AccessReader &reader, const DbConnection &db
         qint64 largestKey = 0;
         bool writeFailed = false;
         AccessTableInfo info;
-        const auto status = reader.readRows(table, names, buffer, [&](const QVariantList &row) {
-            insert.reset();
-            if (!insert.bindAll(storedValues(table, columns, row)) || !insert.run()) {
-                writeFailed = true;
-                return false;
-            }
-            ++rows;
-            largestKey = std::max(largestKey, row.at(keyIndex).toLongLong());
-            return true;
-        }, &info);
+        const auto status = reader.readRows(
+            table, names, buffer,
+            [&](const QVariantList &row) {
+                insert.reset();
+                if (!insert.bindAll(storedValues(table, columns, row)) || !insert.run()) {
+                    writeFailed = true;
+                    return false;
+                }
+                ++rows;
+                largestKey = std::max(largestKey, row.at(keyIndex).toLongLong());
+                return true;
+            },
+            &info);
 
         if (status == AccessReader::ReadStatus::ValueTooLong) {
             if (!db.execute(QStringLiteral("ROLLBACK TO copy_table"))

@@ -11,8 +11,8 @@ class DbConnection;
 struct AccessConversion
 {
     bool ok = false;
-    QString message;      // for the user, naming the file; empty on success
-    QString detail;       // the words of the library, the database engine or the file system
+    QString message; // for the user, naming the file; empty on success
+    QString detail; // the words of the library, the database engine or the file system
     QString keptOriginal; // on success, where the Access file is kept now
 
     // The message with its detail, as a message box shows it.
@@ -44,7 +44,7 @@ private:
     {
         QString table;
         qint64 declared = 0; // rows the old file counts
-        qint64 read = 0;     // rows read from it (and written to the new book)
+        qint64 read = 0; // rows read from it (and written to the new book)
     };
 
     bool writeBook(AccessReader &reader, const QString &file);

@@ -49,13 +49,18 @@ bool isText(const MdbColumn *column)
 int fixedSizeOf(const MdbColumn *column)
 {
     switch (column->col_type) {
-    case MDB_BYTE: return 1;
-    case MDB_INT: return 2;
+    case MDB_BYTE:
+        return 1;
+    case MDB_INT:
+        return 2;
     case MDB_LONGINT:
-    case MDB_FLOAT: return 4;
+    case MDB_FLOAT:
+        return 4;
     case MDB_DOUBLE:
-    case MDB_DATETIME: return 8;
-    default: return 0;
+    case MDB_DATETIME:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -156,11 +161,21 @@ struct AccessReader::Handle
             return Cell::Damaged;
         // The library's own text form of a Double has too few digits to give the same number back.
         switch (column->col_type) {
-        case MDB_BYTE: *value = qint64(mdb_get_byte(mdb->pg_buf, start)); break;
-        case MDB_INT: *value = qint64(qint16(mdb_get_int16(mdb->pg_buf, start))); break;
-        case MDB_LONGINT: *value = qint64(qint32(mdb_get_int32(mdb->pg_buf, start))); break;
-        case MDB_FLOAT: *value = double(mdb_get_single(mdb->pg_buf, start)); break;
-        case MDB_DOUBLE: *value = mdb_get_double(mdb->pg_buf, start); break;
+        case MDB_BYTE:
+            *value = qint64(mdb_get_byte(mdb->pg_buf, start));
+            break;
+        case MDB_INT:
+            *value = qint64(qint16(mdb_get_int16(mdb->pg_buf, start)));
+            break;
+        case MDB_LONGINT:
+            *value = qint64(qint32(mdb_get_int32(mdb->pg_buf, start)));
+            break;
+        case MDB_FLOAT:
+            *value = double(mdb_get_single(mdb->pg_buf, start));
+            break;
+        case MDB_DOUBLE:
+            *value = mdb_get_double(mdb->pg_buf, start);
+            break;
         case MDB_DATETIME: {
             const QString text = AccessReader::dateText(mdb_get_double(mdb->pg_buf, start));
             if (text.isEmpty())
@@ -185,8 +200,7 @@ struct AccessReader::Handle
     }
 };
 
-AccessReader::AccessReader(const QString &path)
-    : m_path(path)
+AccessReader::AccessReader(const QString &path) : m_path(path)
 {
     if (!AccessFormat::isAccessFile(path)) {
         m_error = QFileInfo::exists(path) ? QStringLiteral("不是 Access 2000 格式的数据库文件")
@@ -231,7 +245,8 @@ bool AccessReader::hasTable(const QString &table) const
         const auto *entry = static_cast<const MdbCatalogEntry *>(g_ptr_array_index(catalog, i));
         if (entry->object_type == MDB_TABLE
             && m_handle->decode(entry->object_name, qsizetype(qstrlen(entry->object_name)))
-                       .compare(table, Qt::CaseInsensitive) == 0)
+                    .compare(table, Qt::CaseInsensitive)
+                == 0)
             return true;
     }
     return false;
@@ -276,8 +291,7 @@ std::optional<QString> AccessReader::bookPassword()
     return row->at(1).toString();
 }
 
-AccessReader::ReadStatus AccessReader::readRows(const QString &table, const QStringList &columns,
-                                                qsizetype valueBuffer,
+AccessReader::ReadStatus AccessReader::readRows(const QString &table, const QStringList &columns, qsizetype valueBuffer,
                                                 const std::function<bool(const QVariantList &)> &onRow,
                                                 AccessTableInfo *info)
 {
@@ -304,10 +318,14 @@ AccessReader::ReadStatus AccessReader::readRows(const QString &table, const QStr
         for (const Source &source : sources) {
             QVariant value;
             switch (m_handle->readCell(source, buffer, &value)) {
-            case Cell::Read: break;
-            case Cell::CutShort: return ReadStatus::ValueTooLong;
-            case Cell::Damaged: return fail(QStringLiteral("表 %1 中有损坏的行").arg(table));
-            case Cell::DateOutOfRange: return fail(QStringLiteral("表 %1 中有超出范围的日期").arg(table));
+            case Cell::Read:
+                break;
+            case Cell::CutShort:
+                return ReadStatus::ValueTooLong;
+            case Cell::Damaged:
+                return fail(QStringLiteral("表 %1 中有损坏的行").arg(table));
+            case Cell::DateOutOfRange:
+                return fail(QStringLiteral("表 %1 中有超出范围的日期").arg(table));
             }
             values.append(value);
         }
@@ -335,6 +353,6 @@ QString AccessReader::dateText(double jetDate)
     }
     if (day.year() > 9999)
         return QString();
-    return QString::asprintf("%04d-%02d-%02d %02lld:%02lld:%02lld", day.year(), day.month(), day.day(),
-                             seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return QString::asprintf("%04d-%02d-%02d %02lld:%02lld:%02lld", day.year(), day.month(), day.day(), seconds / 3600,
+                             seconds / 60 % 60, seconds % 60);
 }

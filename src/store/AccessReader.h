@@ -18,7 +18,7 @@ struct AccessBookHeader
 // Counts kept in the definition of an Access table.
 struct AccessTableInfo
 {
-    qint64 declaredRows = 0;   // live rows, as the table definition counts them
+    qint64 declaredRows = 0; // live rows, as the table definition counts them
     qint64 lastAutoNumber = 0; // last AutoNumber handed out; the next new row gets one more
 };
 
@@ -53,10 +53,10 @@ public:
     std::optional<QString> bookPassword();
 
     enum class ReadStatus {
-        Done,         // every row was handed over
-        Stopped,      // the row handler asked to stop
+        Done, // every row was handed over
+        Stopped, // the row handler asked to stop
         ValueTooLong, // a text value did not fit the buffer; read again with a larger one
-        Failed,       // see errorText()
+        Failed, // see errorText()
     };
 
     // Hands every live row of the table to onRow, with the values of the named columns in that

@@ -36,8 +36,7 @@ QString BackupCopy::label() const
     return baseNameOf(fileNameOfPath(path));
 }
 
-BookBackups::BookBackups(QString backupDir)
-    : m_dir(std::move(backupDir))
+BookBackups::BookBackups(QString backupDir) : m_dir(std::move(backupDir))
 {
     if (!m_dir.endsWith(u'/'))
         m_dir += u'/';

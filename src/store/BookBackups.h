@@ -10,9 +10,9 @@
 struct BackupCopy
 {
     QString path;
-    QDateTime moment;     // when it was made, as its name tells
+    QDateTime moment; // when it was made, as its name tells
     QString bookFileName; // the book it was made from, as the index records it; empty when unknown
-    QString bookName;     // the name in its header row
+    QString bookName; // the name in its header row
 
     // Its name without ".mdb": the date and time of the exit that made it.
     QString label() const;

@@ -34,8 +34,7 @@ bool isPassing(int code)
 
 } // namespace
 
-BookDatabase::BookDatabase(LedgerApp &app)
-    : m_app(app)
+BookDatabase::BookDatabase(LedgerApp &app) : m_app(app)
 {
     m_main.bind(&m_connection);
     m_pick.bind(&m_connection);

@@ -8,8 +8,8 @@ struct RestoreResult
 {
     bool ok = false;
     QString keptDamaged; // on success, where the damaged file is kept now
-    QString message;     // for the user, naming the files; empty on success
-    QString detail;      // the words of the engine or the file system
+    QString message; // for the user, naming the files; empty on success
+    QString detail; // the words of the engine or the file system
 
     // The message with its detail, as a message box shows it.
     QString text() const;

@@ -23,11 +23,10 @@ QStringList tableStatements()
     const QString id = QStringLiteral("id");
     return {
         table(QStringLiteral("home_sz"), number,
-              {text(QStringLiteral("我的日期"), 50), QStringLiteral("我的支出 REAL"),
-               QStringLiteral("我的收入 REAL"), QStringLiteral("我的备注 TEXT"),
-               text(QStringLiteral("我的操作员"), 50), text(QStringLiteral("我的日"), 50),
-               text(QStringLiteral("我的月"), 50), text(QStringLiteral("我的年"), 50),
-               QStringLiteral("我的时间 TEXT")}),
+              {text(QStringLiteral("我的日期"), 50), QStringLiteral("我的支出 REAL"), QStringLiteral("我的收入 REAL"),
+               QStringLiteral("我的备注 TEXT"), text(QStringLiteral("我的操作员"), 50),
+               text(QStringLiteral("我的日"), 50), text(QStringLiteral("我的月"), 50),
+               text(QStringLiteral("我的年"), 50), QStringLiteral("我的时间 TEXT")}),
         table(QStringLiteral("home_zbname"), id,
               {text(QStringLiteral("name"), 255), text(QStringLiteral("pass"), 255)}),
         table(QStringLiteral("home_texts"), id,

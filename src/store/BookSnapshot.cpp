@@ -7,11 +7,12 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sqlite3.h>
-#include <unistd.h>
 
 namespace BookSnapshot {
 

@@ -35,15 +35,15 @@ QByteArray buildImage()
     std::unique_ptr<sqlite3, DatabaseCloser> db(raw);
     QStringList statements = BookSchema::tableStatements();
     statements += BookSchema::indexStatements();
-    statements += QStringLiteral("INSERT INTO home_zbname (name, pass) VALUES ('%1', '')")
-                      .arg(BookSchema::DefaultBookName);
+    statements +=
+        QStringLiteral("INSERT INTO home_zbname (name, pass) VALUES ('%1', '')").arg(BookSchema::DefaultBookName);
     statements += QStringLiteral("INSERT INTO home_texts (MyTexts, ModifyTime, Mypass) VALUES ('', '', '')");
     if (!runAll(db.get(), statements))
         return {};
 
     sqlite3_int64 size = 0;
-    std::unique_ptr<unsigned char, decltype(&sqlite3_free)> bytes(
-        sqlite3_serialize(db.get(), "main", &size, 0), &sqlite3_free);
+    std::unique_ptr<unsigned char, decltype(&sqlite3_free)> bytes(sqlite3_serialize(db.get(), "main", &size, 0),
+                                                                  &sqlite3_free);
     if (!bytes)
         return {};
     return QByteArray(reinterpret_cast<const char *>(bytes.get()), qsizetype(size));

@@ -18,10 +18,9 @@ QString storedDay(const QDate &day, const char *time)
 // that a large book does not have to be read in full.
 QString latestKeysStatement(const QString &column)
 {
-    return QStringLiteral(
-               "with recursive k(v) as (select max(%1) from home_sz "
-               "union all select (select max(%1) from home_sz where %1 < k.v) from k where k.v is not null) "
-               "select v from k where v is not null")
+    return QStringLiteral("with recursive k(v) as (select max(%1) from home_sz "
+                          "union all select (select max(%1) from home_sz where %1 < k.v) from k where k.v is not null) "
+                          "select v from k where v is not null")
         .arg(column);
 }
 
@@ -29,7 +28,8 @@ QString latestKeysStatement(const QString &column)
 
 EntryQueries::Selection EntryQueries::Selection::last100()
 {
-    return {QStringLiteral("我的日期 >= coalesce((select 我的日期 from home_sz order by 我的日期 desc limit 1 offset 99), '')"),
+    return {QStringLiteral(
+                "我的日期 >= coalesce((select 我的日期 from home_sz order by 我的日期 desc limit 1 offset 99), '')"),
             {}};
 }
 
@@ -44,10 +44,8 @@ EntryQueries::Selection EntryQueries::Selection::dateRange(const QDate &start, c
     return {QStringLiteral("我的时间 between ?1 and ?2"), {storedDay(start, "00:00:00"), storedDay(end, "23:59:59")}};
 }
 
-EntryQueries::EntryQueries(DbConnection &connection)
-    : m_connection(connection)
-{
-}
+EntryQueries::EntryQueries(DbConnection &connection) : m_connection(connection)
+{ }
 
 SqlStatement EntryQueries::prepared(const QString &sql, const Selection &selection)
 {
@@ -60,7 +58,8 @@ SqlStatement EntryQueries::prepared(const QString &sql, const Selection &selecti
 bool EntryQueries::orderedNumbers(const Selection &selection, std::vector<qint64> *numbers)
 {
     numbers->clear();
-    SqlStatement statement = prepared(QStringLiteral("select 我的编号 from home_sz%1 order by 我的日期, 我的编号"), selection);
+    SqlStatement statement = prepared(QStringLiteral("select 我的编号 from home_sz%1 order by 我的日期, 我的编号"),
+                                      selection);
     while (statement.next())
         numbers->push_back(statement.integer(0));
     if (!statement.isValid() || statement.failed()) {
@@ -73,7 +72,8 @@ bool EntryQueries::orderedNumbers(const Selection &selection, std::vector<qint64
 
 bool EntryQueries::totals(const Selection &selection, double *expense, double *income)
 {
-    SqlStatement statement = prepared(QStringLiteral("select total(我的支出), total(我的收入) from home_sz%1"), selection);
+    SqlStatement statement = prepared(QStringLiteral("select total(我的支出), total(我的收入) from home_sz%1"),
+                                      selection);
     if (!statement.next()) {
         m_connection.reportError(statement);
         return false;
@@ -86,8 +86,8 @@ bool EntryQueries::totals(const Selection &selection, double *expense, double *i
 std::optional<EntryRow> EntryQueries::entry(qint64 number)
 {
     if (!m_oneEntry.isValid()) {
-        m_oneEntry = m_connection.prepare(QStringLiteral(
-            "select 我的日期, 我的支出, 我的收入, 我的备注, 我的操作员 from home_sz where 我的编号=?1"));
+        m_oneEntry = m_connection.prepare(
+            QStringLiteral("select 我的日期, 我的支出, 我的收入, 我的备注, 我的操作员 from home_sz where 我的编号=?1"));
         if (!m_oneEntry.isValid()) {
             m_connection.reportError(m_oneEntry);
             m_oneEntry = SqlStatement();

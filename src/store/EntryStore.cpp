@@ -6,8 +6,7 @@
 namespace {
 
 // The values the editor stores for an entry.
-EntryValues prepare(EntryKind kind, double amount, const QDateTime &when, const QString &note,
-                    const QString &person)
+EntryValues prepare(EntryKind kind, double amount, const QDateTime &when, const QString &note, const QString &person)
 {
     EntryValues entry;
     entry.dateText = entryDateText(when);
@@ -32,10 +31,8 @@ QString normaliseNote(const QString &note)
     return text;
 }
 
-EntryStore::EntryStore(BookDatabase &book)
-    : m_book(book)
-{
-}
+EntryStore::EntryStore(BookDatabase &book) : m_book(book)
+{ }
 
 QString EntryStore::personOrUnknown(const QString &person)
 {
@@ -71,8 +68,8 @@ qint64 EntryStore::insert(const EntryValues &entry)
     return number;
 }
 
-bool EntryStore::update(qint64 number, EntryKind kind, double amount, const QDateTime &when,
-                        const QString &note, const QString &person)
+bool EntryStore::update(qint64 number, EntryKind kind, double amount, const QDateTime &when, const QString &note,
+                        const QString &person)
 {
     const EntryValues entry = prepare(kind, amount, when, note, person);
     const QString storedDate = Recordset::storedDateTime(when, Recordset::DatePart::DateOnly);
@@ -82,8 +79,8 @@ bool EntryStore::update(qint64 number, EntryKind kind, double amount, const QDat
         QStringLiteral("update home_sz set 我的日期=?,我的收入=?,我的支出=?,我的备注=?,我的操作员=?,"
                        "我的年=?,我的月=?,我的日=?,我的时间=? where 我的编号=?"),
         Recordset::Source::Sql,
-        {entry.dateText, entry.income, entry.expense, entry.note, entry.person, entry.keys.year,
-         entry.keys.month, entry.keys.day, storedDate, number});
+        {entry.dateText, entry.income, entry.expense, entry.note, entry.person, entry.keys.year, entry.keys.month,
+         entry.keys.day, storedDate, number});
     cursor.close();
     // An entry deleted meanwhile must not pass for saved.
     if (done && m_book.connection().changes() == 0) {
@@ -117,8 +114,8 @@ bool EntryStore::remove(qint64 number)
 {
     Recordset &cursor = m_book.mainCursor();
     m_book.bindCursor(cursor);
-    const bool done = cursor.open(QStringLiteral("delete from home_sz where 我的编号=?"),
-                                  Recordset::Source::Sql, {number});
+    const bool done = cursor.open(QStringLiteral("delete from home_sz where 我的编号=?"), Recordset::Source::Sql,
+                                  {number});
     cursor.close();
     return done;
 }

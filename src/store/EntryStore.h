@@ -18,8 +18,8 @@ struct EntryValues
     double expense = 0.0;
     QString note;
     QString person;
-    DateKeys keys;    // 我的日, 我的月, 我的年
-    QDate date;       // 我的时间, stored at 00:00:00
+    DateKeys keys; // 我的日, 我的月, 我的年
+    QDate date; // 我的时间, stored at 00:00:00
 };
 
 // Appends, rewrites, reads and deletes entries of the current book (on its main cursor).
@@ -29,13 +29,12 @@ public:
     explicit EntryStore(BookDatabase &book);
 
     // The new entry number, or 0 when the engine refused the row.
-    qint64 insert(EntryKind kind, double amount, const QDateTime &when, const QString &note,
-                  const QString &person);
+    qint64 insert(EntryKind kind, double amount, const QDateTime &when, const QString &note, const QString &person);
     // Appends a row whose values are prepared already. The new entry number, or 0 when the
     // engine refused the row.
     qint64 insert(const EntryValues &values);
-    bool update(qint64 number, EntryKind kind, double amount, const QDateTime &when,
-                const QString &note, const QString &person);
+    bool update(qint64 number, EntryKind kind, double amount, const QDateTime &when, const QString &note,
+                const QString &person);
     std::optional<EntryRow> load(qint64 number);
     bool remove(qint64 number);
 

@@ -5,10 +5,8 @@
 #include "store/BookDatabase.h"
 #include "store/Transaction.h"
 
-MobileImport::MobileImport(BookDatabase &book)
-    : m_book(book)
-{
-}
+MobileImport::MobileImport(BookDatabase &book) : m_book(book)
+{ }
 
 EntryValues MobileImport::valuesOf(const MobileImportRow &row, const QString &person, const QDateTime &importTime)
 {

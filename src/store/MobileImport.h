@@ -11,9 +11,9 @@ class BookDatabase;
 // One downloaded mobile entry as the import reads it: the texts exactly as the service sent them.
 struct MobileImportRow
 {
-    QString date;        // date or date and time; a text that is no date counts as 1 January 100
-    QString kind;        // "收入" is income, anything else expense
-    QString amount;      // read as a number from its start; 0 when it does not start with one
+    QString date; // date or date and time; a text that is no date counts as 1 January 100
+    QString kind; // "收入" is income, anything else expense
+    QString amount; // read as a number from its start; 0 when it does not start with one
     QString description; // stored as the note as it is
 };
 

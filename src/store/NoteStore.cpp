@@ -8,12 +8,8 @@ namespace {
 const QString FirstRow = QStringLiteral("(select min(id) from home_texts)");
 } // namespace
 
-NoteStore::NoteStore(LedgerApp &app, BookDatabase &book)
-    : m_app(app)
-    , m_book(book)
-    , m_bookPath(app.bookPath)
-{
-}
+NoteStore::NoteStore(LedgerApp &app, BookDatabase &book) : m_app(app), m_book(book), m_bookPath(app.bookPath)
+{ }
 
 DbConnection *NoteStore::connection()
 {
@@ -45,8 +41,8 @@ NoteStore::Note NoteStore::read()
 {
     Note note;
     if (DbConnection *book = connection()) {
-        SqlStatement statement =
-            book->prepare(QStringLiteral("select MyTexts, ModifyTime from home_texts where id=") + FirstRow);
+        SqlStatement statement = book->prepare(QStringLiteral("select MyTexts, ModifyTime from home_texts where id=")
+                                               + FirstRow);
         if (statement.next()) {
             note.text = statement.text(0);
             note.modifyTime = statement.text(1);
@@ -62,8 +58,8 @@ bool NoteStore::write(const QString &assignments, const QVariantList &values)
 {
     DbConnection *book = connection();
     bool written = book
-        && book->execute(QStringLiteral("update home_texts set ") + assignments + QStringLiteral(" where id=") + FirstRow,
-                         values);
+        && book->execute(
+            QStringLiteral("update home_texts set ") + assignments + QStringLiteral(" where id=") + FirstRow, values);
     if (written && book->changes() == 0) {
         book->reportError(QStringLiteral("账本中没有记事本"));
         written = false;

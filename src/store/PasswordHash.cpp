@@ -17,14 +17,13 @@ constexpr auto Encoding = QByteArray::Base64UrlEncoding | QByteArray::OmitTraili
 
 QByteArray derive(const QString &password, const QByteArray &salt)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toLower().toUtf8(),
-                                              salt, Iterations, KeyBytes);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toLower().toUtf8(), salt, Iterations,
+                                              KeyBytes);
 }
 
 QString format(const QByteArray &salt, const QByteArray &key)
 {
-    return Prefix + QString::fromLatin1(salt.toBase64(Encoding)) + u'$'
-        + QString::fromLatin1(key.toBase64(Encoding));
+    return Prefix + QString::fromLatin1(salt.toBase64(Encoding)) + u'$' + QString::fromLatin1(key.toBase64(Encoding));
 }
 
 // Compares without stopping at the first difference.

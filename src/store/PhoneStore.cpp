@@ -9,10 +9,8 @@ const QString PhoneColumn = QStringLiteral("myphone");
 const QString NameColumn = QStringLiteral("myname");
 } // namespace
 
-PhoneStore::PhoneStore(BookDatabase &book)
-    : m_book(book)
-{
-}
+PhoneStore::PhoneStore(BookDatabase &book) : m_book(book)
+{ }
 
 QList<KnownPhone> PhoneStore::all()
 {

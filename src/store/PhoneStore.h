@@ -9,7 +9,7 @@ class BookDatabase;
 struct KnownPhone
 {
     QString phone; // myphone
-    QString name;  // myname: "未知" for every number the program added itself
+    QString name; // myname: "未知" for every number the program added itself
 };
 
 // The phone numbers of the current book (table home_phones). The program only ever adds numbers;

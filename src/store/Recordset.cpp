@@ -221,10 +221,9 @@ bool Recordset::update()
         QStringList marks;
         for (qsizetype i = 0; i < fields.size(); ++i)
             marks.append(QStringLiteral("?"));
-        sql = fields.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoted(m_table), quotedFields.join(u','), marks.join(u','));
+        sql = fields.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
+                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(quoted(m_table), quotedFields.join(u','), marks.join(u','));
     } else {
         sql = QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?")
                   .arg(quoted(m_table), quotedFields.join(QStringLiteral("=?,")), quoted(m_keyColumn));

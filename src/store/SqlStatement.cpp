@@ -24,12 +24,9 @@ SqlStatement::~SqlStatement()
 }
 
 SqlStatement::SqlStatement(SqlStatement &&other) noexcept
-    : m_stmt(std::exchange(other.m_stmt, nullptr))
-    , m_error(std::move(other.m_error))
-    , m_errorCode(other.m_errorCode)
-    , m_failed(other.m_failed)
-{
-}
+    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_error(std::move(other.m_error)), m_errorCode(other.m_errorCode),
+      m_failed(other.m_failed)
+{ }
 
 SqlStatement &SqlStatement::operator=(SqlStatement &&other) noexcept
 {
@@ -108,8 +105,7 @@ bool SqlStatement::next()
 
 bool SqlStatement::run()
 {
-    while (next()) {
-    }
+    while (next()) { }
     return !m_failed && m_stmt;
 }
 
@@ -147,10 +143,14 @@ QString SqlStatement::columnOrigin(int column) const
 QVariant SqlStatement::value(int column) const
 {
     switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, column));
-    case SQLITE_NULL: return QVariant();
-    default: return QVariant(text(column));
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(text(column));
     }
 }
 

@@ -16,8 +16,8 @@ const QString SumsByKey = QStringLiteral(
 const QString SumsBetween = QStringLiteral(
     "select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的日 between ?1 and ?2 "
     "group by 我的日 order by 我的日 asc");
-const QString SumsOfDays = QStringLiteral(
-    "select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的日 in (%1) group by 我的日 order by 我的日 asc");
+const QString SumsOfDays = QStringLiteral("select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的日 in "
+                                          "(%1) group by 我的日 order by 我的日 asc");
 const QString EntriesOfDay = QStringLiteral(
     "select 我的日, 我的支出, 我的收入, 我的备注 from home_sz where 我的日 = ?1 order by 我的编号 asc");
 
@@ -44,10 +44,8 @@ QString dayKey(const QDate &day)
 
 } // namespace
 
-StatisticsQueries::StatisticsQueries(BookDatabase &book)
-    : m_book(book)
-{
-}
+StatisticsQueries::StatisticsQueries(BookDatabase &book) : m_book(book)
+{ }
 
 QString StatisticsQueries::fieldColumn(Field field)
 {
@@ -67,7 +65,8 @@ QList<NamedSums> StatisticsQueries::sharesBy(Field field, Period period, const Q
 {
     QList<NamedSums> shares;
     const QString column = fieldColumn(field);
-    const QString sql = periodKey.isEmpty() ? SharesOfAll.arg(column) : SharesOfPeriod.arg(column, dateGroupColumn(period));
+    const QString sql = periodKey.isEmpty() ? SharesOfAll.arg(column)
+                                            : SharesOfPeriod.arg(column, dateGroupColumn(period));
     const QVariantList values = periodKey.isEmpty() ? QVariantList() : QVariantList{periodKey};
     const bool ok = run(sql, values, [&shares](const SqlStatement &row) {
         shares.append({row.text(0), row.number(1), row.number(2)});

@@ -13,7 +13,6 @@
 class BookDatabase;
 class SqlStatement;
 
-
 // One entry of a day as the single-day page lists it.
 struct DayEntry
 {

@@ -2,8 +2,7 @@
 
 #include "store/DbConnection.h"
 
-Transaction::Transaction(DbConnection &connection)
-    : m_connection(connection)
+Transaction::Transaction(DbConnection &connection) : m_connection(connection)
 {
     m_active = m_connection.isOpen() && m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
 }

@@ -26,8 +26,7 @@ QString UpdateResult::userMessage() const
         return QStringLiteral("软件没有退出,新版本没有安装。请关闭软件后重新检测升级。");
     case Status::SavedElsewhere:
         return withDetail(QStringLiteral("软件所在的文件夹不能写入,新版本没有安装。\n已下载并校验的新版本保存在:")
-                              + savedCopy
-                              + QStringLiteral("\n请用安装软件时的方法(例如软件包管理器)升级。"),
+                              + savedCopy + QStringLiteral("\n请用安装软件时的方法(例如软件包管理器)升级。"),
                           detail);
     case Status::NotSaved:
         return withDetail(QStringLiteral("新版本既不能安装,也不能保存,软件没有改变。"), detail);

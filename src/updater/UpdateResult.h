@@ -6,18 +6,18 @@
 struct UpdateResult
 {
     enum class Status {
-        Installed,           // the new version replaced the program and was started
+        Installed, // the new version replaced the program and was started
         InstalledNotStarted, // replaced, but the new version could not be started
-        NothingToInstall,    // the hand-off names no download or no program
+        NothingToInstall, // the hand-off names no download or no program
         DownloadFailed,
-        DigestMismatch,      // the download is not the announced file (or none was announced)
+        DigestMismatch, // the download is not the announced file (or none was announced)
         ProgramStillRunning, // the program did not end in time; nothing was installed
-        SavedElsewhere,      // the program's folder cannot be written; the checked download was kept
-        NotSaved,            // neither installed nor kept
+        SavedElsewhere, // the program's folder cannot be written; the checked download was kept
+        NotSaved, // neither installed nor kept
     };
 
     Status status = Status::NothingToInstall;
-    QString detail;    // the system's wording of the failure, for the message
+    QString detail; // the system's wording of the failure, for the message
     QString savedCopy; // where the download was kept (SavedElsewhere)
 
     bool installed() const { return status == Status::Installed || status == Status::InstalledNotStarted; }

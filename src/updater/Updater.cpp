@@ -21,15 +21,11 @@ UpdateResult ended(UpdateResult::Status status, const QString &detail = QString(
 
 } // namespace
 
-Updater::Updater()
-    : Updater(Options())
-{
-}
+Updater::Updater() : Updater(Options())
+{ }
 
-Updater::Updater(const Options &options)
-    : m_options(options)
-{
-}
+Updater::Updater(const Options &options) : m_options(options)
+{ }
 
 UpdateResult Updater::run(const UpdateHandOff &handOff) const
 {

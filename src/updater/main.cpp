@@ -47,9 +47,8 @@ void removeOwnCopy()
 int main(int argc, char *argv[])
 {
     // Messages need a desktop; without one the updater still works and writes them to stderr.
-    std::unique_ptr<QCoreApplication> application = desktopAvailable()
-        ? std::make_unique<QApplication>(argc, argv)
-        : std::make_unique<QCoreApplication>(argc, argv);
+    std::unique_ptr<QCoreApplication> application = desktopAvailable() ? std::make_unique<QApplication>(argc, argv)
+                                                                       : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(UpdaterProgram::HelperName);
 
     const UpdateResult result = Updater().run(UpdateHandOff::read(UpdateHandOff::filePath()));

@@ -1,6 +1,5 @@
 #include "FileSizeLimit.h"
 #include "ScriptedDialogs.h"
-
 #include "app/Settings.h"
 #include "platform/GbkCodec.h"
 
@@ -76,8 +75,8 @@ void TestSettings::writeCreatesGbkFileWithOneSection()
     QVERIFY(settings.write(Keys::BookFileName, QStringLiteral("我的账目1.mdb")));
     QVERIFY(settings.writeFlag(Keys::HideToTray, true));
 
-    const QByteArray expected = GbkCodec::encode(QStringLiteral(
-        "[棠溪舟家庭记账软件]\r\n数据库文件名=我的账目1.mdb\r\n最小化时隐藏到托盘图标=真\r\n"));
+    const QByteArray expected = GbkCodec::encode(
+        QStringLiteral("[棠溪舟家庭记账软件]\r\n数据库文件名=我的账目1.mdb\r\n最小化时隐藏到托盘图标=真\r\n"));
     QCOMPARE(fileBytes(settings.filePath()), expected);
     QCOMPARE(settings.read(Keys::BookFileName), QStringLiteral("我的账目1.mdb"));
     QVERIFY(settings.readFlag(Keys::HideToTray));
@@ -100,9 +99,9 @@ void TestSettings::otherSectionsAndForeignLinesAreKept()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("s.p"));
-    const QByteArray before = GbkCodec::encode(QStringLiteral(
-        "; 注释\n[软件升级]\nurl = http://example.org/a.exe\n\n[棠溪舟家庭记账软件]\n"
-        "显示记录 = 1\n\n[其他]\n显示记录=9\n"));
+    const QByteArray before = GbkCodec::encode(
+        QStringLiteral("; 注释\n[软件升级]\nurl = http://example.org/a.exe\n\n[棠溪舟家庭记账软件]\n"
+                       "显示记录 = 1\n\n[其他]\n显示记录=9\n"));
     writeBytes(path, before);
     const Settings settings(path, Section);
     QCOMPARE(settings.read(QStringLiteral("显示记录")), QStringLiteral("1"));
@@ -110,9 +109,9 @@ void TestSettings::otherSectionsAndForeignLinesAreKept()
     QVERIFY(settings.write(QStringLiteral("切换外观"), Keys::On));
     QVERIFY(settings.write(QStringLiteral("显示记录"), QStringLiteral("2")));
     const QString after = GbkCodec::decode(fileBytes(path));
-    QCOMPARE(after, QStringLiteral(
-        "; 注释\n[软件升级]\nurl = http://example.org/a.exe\n\n[棠溪舟家庭记账软件]\n"
-        "显示记录=2\n切换外观=真\r\n\n[其他]\n显示记录=9\n"));
+    QCOMPARE(after,
+             QStringLiteral("; 注释\n[软件升级]\nurl = http://example.org/a.exe\n\n[棠溪舟家庭记账软件]\n"
+                            "显示记录=2\n切换外观=真\r\n\n[其他]\n显示记录=9\n"));
     QCOMPARE(Settings(path, QStringLiteral("其他")).read(QStringLiteral("显示记录")), QStringLiteral("9"));
 }
 
@@ -208,21 +207,18 @@ void TestSettings::filesOfOtherWritersAreExtended_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::newRow("last line without a line break")
-        << "[棠溪舟家庭记账软件]\r\n数据库文件名=home.mdb"
-        << "[棠溪舟家庭记账软件]\r\n数据库文件名=home.mdb\r\n位置=0\r\n";
+    QTest::newRow("last line without a line break") << "[棠溪舟家庭记账软件]\r\n数据库文件名=home.mdb"
+                                                    << "[棠溪舟家庭记账软件]\r\n数据库文件名=home.mdb\r\n位置=0\r\n";
     QTest::newRow("line feeds only, no final break")
         << "[棠溪舟家庭记账软件]\n数据库文件名=home.mdb\n显示记录=1"
         << "[棠溪舟家庭记账软件]\n数据库文件名=home.mdb\n显示记录=1\r\n位置=0\r\n";
-    QTest::newRow("section head without a line break")
-        << "[棠溪舟家庭记账软件]"
-        << "[棠溪舟家庭记账软件]\r\n位置=0\r\n";
+    QTest::newRow("section head without a line break") << "[棠溪舟家庭记账软件]"
+                                                       << "[棠溪舟家庭记账软件]\r\n位置=0\r\n";
     QTest::newRow("blank lines and another section after")
         << "[棠溪舟家庭记账软件]\r\n数据库文件名=home.mdb\r\n\r\n[软件升级]\r\nurl=x"
         << "[棠溪舟家庭记账软件]\r\n数据库文件名=home.mdb\r\n位置=0\r\n\r\n[软件升级]\r\nurl=x";
-    QTest::newRow("other section only, no final break")
-        << "[软件升级]\r\nurl=x"
-        << "[软件升级]\r\nurl=x\r\n[棠溪舟家庭记账软件]\r\n位置=0\r\n";
+    QTest::newRow("other section only, no final break") << "[软件升级]\r\nurl=x"
+                                                        << "[软件升级]\r\nurl=x\r\n[棠溪舟家庭记账软件]\r\n位置=0\r\n";
 }
 
 void TestSettings::filesOfOtherWritersAreExtended()
@@ -246,7 +242,8 @@ void TestSettings::failedWriteKeepsTheWholeFile()
     dialogs.answerOk();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Kelvorsoft.p"));
-    const QByteArray before = GbkCodec::encode(QStringLiteral("[棠溪舟家庭记账软件]\r\n数据库文件名=旅行.mdb\r\n显示记录=2\r\n"));
+    const QByteArray before = GbkCodec::encode(
+        QStringLiteral("[棠溪舟家庭记账软件]\r\n数据库文件名=旅行.mdb\r\n显示记录=2\r\n"));
     writeBytes(path, before);
     const Settings settings(path, Section);
     {

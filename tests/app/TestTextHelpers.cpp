@@ -40,16 +40,41 @@ void TestTextHelpers::dateForms_data()
     QTest::addColumn<QString>("weekday");
     QTest::addColumn<QString>("dateTime");
 
-    QTest::newRow("new year midnight") << QDateTime(QDate(2013, 1, 1), QTime(0, 0, 0))
-        << "2013/01/01 00:00:00" << "2013/01/01" << "2013/01" << "2013" << "2013年01月01日" << "二" << "2013年1月1日";
-    QTest::newRow("evening with seconds") << QDateTime(QDate(2012, 5, 6), QTime(21, 3, 7))
-        << "2012/05/06 21:03:07" << "2012/05/06" << "2012/05" << "2012" << "2012年05月06日" << "日" << "2012年5月6日21时3分7秒";
-    QTest::newRow("minutes only") << QDateTime(QDate(2012, 5, 6), QTime(9, 5, 0))
-        << "2012/05/06 09:05:00" << "2012/05/06" << "2012/05" << "2012" << "2012年05月06日" << "日" << "2012年5月6日9时5分";
-    QTest::newRow("whole hour") << QDateTime(QDate(2012, 12, 31), QTime(9, 0, 0))
-        << "2012/12/31 09:00:00" << "2012/12/31" << "2012/12" << "2012" << "2012年12月31日" << "一" << "2012年12月31日9时";
-    QTest::newRow("saturday") << QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59))
-        << "2026/12/12 23:59:59" << "2026/12/12" << "2026/12" << "2026" << "2026年12月12日" << "六" << "2026年12月12日23时59分59秒";
+    QTest::newRow("new year midnight") << QDateTime(QDate(2013, 1, 1), QTime(0, 0, 0)) << "2013/01/01 00:00:00"
+                                       << "2013/01/01"
+                                       << "2013/01"
+                                       << "2013"
+                                       << "2013年01月01日"
+                                       << "二"
+                                       << "2013年1月1日";
+    QTest::newRow("evening with seconds") << QDateTime(QDate(2012, 5, 6), QTime(21, 3, 7)) << "2012/05/06 21:03:07"
+                                          << "2012/05/06"
+                                          << "2012/05"
+                                          << "2012"
+                                          << "2012年05月06日"
+                                          << "日"
+                                          << "2012年5月6日21时3分7秒";
+    QTest::newRow("minutes only") << QDateTime(QDate(2012, 5, 6), QTime(9, 5, 0)) << "2012/05/06 09:05:00"
+                                  << "2012/05/06"
+                                  << "2012/05"
+                                  << "2012"
+                                  << "2012年05月06日"
+                                  << "日"
+                                  << "2012年5月6日9时5分";
+    QTest::newRow("whole hour") << QDateTime(QDate(2012, 12, 31), QTime(9, 0, 0)) << "2012/12/31 09:00:00"
+                                << "2012/12/31"
+                                << "2012/12"
+                                << "2012"
+                                << "2012年12月31日"
+                                << "一"
+                                << "2012年12月31日9时";
+    QTest::newRow("saturday") << QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59)) << "2026/12/12 23:59:59"
+                              << "2026/12/12"
+                              << "2026/12"
+                              << "2026"
+                              << "2026年12月12日"
+                              << "六"
+                              << "2026年12月12日23时59分59秒";
 }
 
 void TestTextHelpers::dateForms()
@@ -86,9 +111,12 @@ void TestTextHelpers::previousMonth_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("previous");
-    QTest::newRow("within a year") << "2012/03" << "2012/02";
-    QTest::newRow("across the year") << "2012/01" << "2011/12";
-    QTest::newRow("after a long month") << "2012/08" << "2012/07";
+    QTest::newRow("within a year") << "2012/03"
+                                   << "2012/02";
+    QTest::newRow("across the year") << "2012/01"
+                                     << "2011/12";
+    QTest::newRow("after a long month") << "2012/08"
+                                        << "2012/07";
 }
 
 void TestTextHelpers::previousMonth()
@@ -185,10 +213,22 @@ void TestTextHelpers::fileNames_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("baseName");
     QTest::addColumn<QString>("extension");
-    QTest::newRow("two dots") << "a.b.mdb" << "a.b.mdb" << "a.b" << "mdb";
-    QTest::newRow("no dot") << "README" << "README" << "README" << "";
-    QTest::newRow("backslashes") << "C:\\x\\y.mdb" << "y.mdb" << "C:\\x\\y" << "mdb";
-    QTest::newRow("slashes") << "/home/a/Data/我的账目1.mdb" << "我的账目1.mdb" << "/home/a/Data/我的账目1" << "mdb";
+    QTest::newRow("two dots") << "a.b.mdb"
+                              << "a.b.mdb"
+                              << "a.b"
+                              << "mdb";
+    QTest::newRow("no dot") << "README"
+                            << "README"
+                            << "README"
+                            << "";
+    QTest::newRow("backslashes") << "C:\\x\\y.mdb"
+                                 << "y.mdb"
+                                 << "C:\\x\\y"
+                                 << "mdb";
+    QTest::newRow("slashes") << "/home/a/Data/我的账目1.mdb"
+                             << "我的账目1.mdb"
+                             << "/home/a/Data/我的账目1"
+                             << "mdb";
 }
 
 void TestTextHelpers::fileNames()
@@ -211,7 +251,8 @@ void TestTextHelpers::listFilesByExtensionMatchesExtensionOnly()
     }
     QDir(dir.path()).mkdir(QStringLiteral("folder.mdb"));
 
-    QStringList books = listFilesByExtension(dir.path(), QStringLiteral("*.mdb")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList books =
+        listFilesByExtension(dir.path(), QStringLiteral("*.mdb")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     books.sort();
     QCOMPARE(books, QStringList({dir.path() + QStringLiteral("/X.MDB"), dir.path() + QStringLiteral("/home.mdb")}));
 

@@ -1,5 +1,4 @@
 #include "LoopbackHttpServer.h"
-
 #include "net/MobileEntryService.h"
 
 #include <QScopeGuard>
@@ -16,15 +15,14 @@ const QString kPhone = QStringLiteral("13800138000");
 // A list page as the service sends it: UTF-8, the count, then one block per entry.
 QByteArray listPage()
 {
-    return QStringLiteral(
-               "<html><body>手机记账 recordcount2-<table>\r\n"
-               "<tr><!-start-><td><!-id1->1021<!-id2-></td><td><!-d1A->13800138000<!-d1B-></td>"
-               "<td><!-d2A->支出<!-d2B-></td><td><!-d3A->12.5<!-d3B-></td><td><!-d4A->早饭<!-d4B-></td>"
-               "<td><!-d5A->2012/05/06 08:10:00<!-d5B-></td><td><!-d6A->0<!-d6B-></td><!-end-></tr>\r\n"
-               "<tr><!-start-><td><!-id1->1022<!-id2-></td><td><!-d1A->13800138000<!-d1B-></td>"
-               "<td><!-d2A->收入<!-d2B-></td><td><!-d3A->5000<!-d3B-></td><td><!-d4A->工资<!-d4B-></td>"
-               "<td><!-d5A->2012/05/10<!-d5B-></td><td><!-d6A->1<!-d6B-></td><!-end-></tr>\r\n"
-               "</table></body></html>")
+    return QStringLiteral("<html><body>手机记账 recordcount2-<table>\r\n"
+                          "<tr><!-start-><td><!-id1->1021<!-id2-></td><td><!-d1A->13800138000<!-d1B-></td>"
+                          "<td><!-d2A->支出<!-d2B-></td><td><!-d3A->12.5<!-d3B-></td><td><!-d4A->早饭<!-d4B-></td>"
+                          "<td><!-d5A->2012/05/06 08:10:00<!-d5B-></td><td><!-d6A->0<!-d6B-></td><!-end-></tr>\r\n"
+                          "<tr><!-start-><td><!-id1->1022<!-id2-></td><td><!-d1A->13800138000<!-d1B-></td>"
+                          "<td><!-d2A->收入<!-d2B-></td><td><!-d3A->5000<!-d3B-></td><td><!-d4A->工资<!-d4B-></td>"
+                          "<td><!-d5A->2012/05/10<!-d5B-></td><td><!-d6A->1<!-d6B-></td><!-end-></tr>\r\n"
+                          "</table></body></html>")
         .toUtf8();
 }
 
@@ -189,7 +187,8 @@ void TestMobileEntryService::fetchOnWorkerThread()
     QObject receiver;
     std::unique_ptr<QThread> worker(QThread::create([&] {
         const MobileFetchResult result = service.fetch(kPhone);
-        QMetaObject::invokeMethod(&receiver, [&delivered, result] { delivered.append(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &receiver, [&delivered, result] { delivered.append(result); }, Qt::QueuedConnection);
     }));
     worker->start();
     const auto join = qScopeGuard([&worker] { worker->wait(); });

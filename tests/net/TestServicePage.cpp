@@ -33,11 +33,8 @@ class EnvironmentVariable
 {
 public:
     explicit EnvironmentVariable(const char *name)
-        : m_name(name)
-        , m_wasSet(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-    }
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    { }
     ~EnvironmentVariable()
     {
         if (m_wasSet)
@@ -84,33 +81,27 @@ void TestServicePage::cutsPage_data()
 
     const QString head = QStringLiteral("<html><head><title>记账</title></head><body><!-- 列表 -->\r\n");
 
-    QTest::newRow("entries in page order")
-        << head + "共recordcount2-条<table>" + block(kBreakfast) + block(kSalary) + "</table></body></html>"
-        << 2 << QList<EntryFields>{kBreakfast, kSalary};
-    QTest::newRow("count 0 with blocks")
-        << "recordcount0-" + block(kBreakfast) << 0 << QList<EntryFields>{};
+    QTest::newRow("entries in page order") << head + "共recordcount2-条<table>" + block(kBreakfast) + block(kSalary)
+            + "</table></body></html>" << 2 << QList<EntryFields>{kBreakfast, kSalary};
+    QTest::newRow("count 0 with blocks") << "recordcount0-" + block(kBreakfast) << 0 << QList<EntryFields>{};
     QTest::newRow("count 3 with two blocks")
         << "recordcount3-" + block(kBreakfast) + block(kSalary) << 3 << QList<EntryFields>{kBreakfast, kSalary};
-    QTest::newRow("no count word")
-        << block(kBreakfast) << 0 << QList<EntryFields>{};
-    QTest::newRow("count not a number")
-        << "recordcountabc-" + block(kBreakfast) << 0 << QList<EntryFields>{};
+    QTest::newRow("no count word") << block(kBreakfast) << 0 << QList<EntryFields>{};
+    QTest::newRow("count not a number") << "recordcountabc-" + block(kBreakfast) << 0 << QList<EntryFields>{};
     QTest::newRow("count before a hyphen is empty")
         << "recordcount-2-" + block(kBreakfast) << 0 << QList<EntryFields>{};
     QTest::newRow("count with blank and fraction is truncated")
         << "recordcount 1.9-" + block(kBreakfast) << 1 << QList<EntryFields>{kBreakfast};
-    QTest::newRow("count beyond int is clamped")
-        << "recordcount99999999999-" + block(kBreakfast) << std::numeric_limits<int>::max()
-        << QList<EntryFields>{kBreakfast};
+    QTest::newRow("count beyond int is clamped") << "recordcount99999999999-" + block(kBreakfast)
+                                                 << std::numeric_limits<int>::max() << QList<EntryFields>{kBreakfast};
 
-    QTest::newRow("markers in capitals")
-        << QStringLiteral("RECORDCOUNT1-<!-START-><!-ID1->7<!-ID2-><!-D1A->139<!-D1B-><!-D2A->收入<!-D2B->"
-                          "<!-D3A->3<!-D3B-><!-D4A->奖金<!-D4B-><!-D5A->2013/1/2<!-D5B-><!-D6A->x<!-D6B-><!-END->")
-        << 1 << QList<EntryFields>{{"7", "139", "收入", "3", "奖金", "2013/1/2", "x"}};
+    QTest::newRow("markers in capitals") << QStringLiteral(
+        "RECORDCOUNT1-<!-START-><!-ID1->7<!-ID2-><!-D1A->139<!-D1B-><!-D2A->收入<!-D2B->"
+        "<!-D3A->3<!-D3B-><!-D4A->奖金<!-D4B-><!-D5A->2013/1/2<!-D5B-><!-D6A->x<!-D6B-><!-END->")
+                                         << 1 << QList<EntryFields>{{"7", "139", "收入", "3", "奖金", "2013/1/2", "x"}};
 
     const EntryFields spanning{"5", "139", "支出", "8", "早饭\r\n豆浆 油条", "2012/05/06\n08:10", "a\nb"};
-    QTest::newRow("values spanning lines")
-        << "recordcount1-" + block(spanning) << 1 << QList<EntryFields>{spanning};
+    QTest::newRow("values spanning lines") << "recordcount1-" + block(spanning) << 1 << QList<EntryFields>{spanning};
 
     QTest::newRow("pairs in any order, missing pairs empty, first pair wins")
         << QStringLiteral("recordcount1-<!-start-><!-d5A->2012/01/01<!-d5B-><!-d3A->9<!-d3B-><!-d3A->99<!-d3B->"
@@ -146,11 +137,15 @@ void TestServicePage::decodesBody_data()
 
     QTest::newRow("utf-8 chinese") << QStringLiteral("早饭 12.5").toUtf8() << QStringLiteral("早饭 12.5");
     QTest::newRow("invalid byte") << QByteArray("\xff") + QStringLiteral("早").toUtf8() << QStringLiteral("?早");
-    QTest::newRow("cut sequence before ascii") << QByteArray("\xe6\x97" "a") << QStringLiteral("??a");
+    QTest::newRow("cut sequence before ascii") << QByteArray("\xe6\x97"
+                                                             "a")
+                                               << QStringLiteral("??a");
     // The last bytes start a sequence that never ends: they are not dropped silently.
     QTest::newRow("gbk bytes are not utf-8") << QByteArray("\xd4\xe7") << QStringLiteral("??");
-    QTest::newRow("cut sequence at the end") << QStringLiteral("饭").toUtf8() + QByteArray("\xe6\x97") << QStringLiteral("饭??");
-    QTest::newRow("zero byte ends the text") << QByteArray("recordcount1-\0recordcount2-", 27) << QStringLiteral("recordcount1-");
+    QTest::newRow("cut sequence at the end")
+        << QStringLiteral("饭").toUtf8() + QByteArray("\xe6\x97") << QStringLiteral("饭??");
+    QTest::newRow("zero byte ends the text")
+        << QByteArray("recordcount1-\0recordcount2-", 27) << QStringLiteral("recordcount1-");
     QTest::newRow("character without gbk code") << QStringLiteral("饭😀").toUtf8() << QStringLiteral("饭?");
     QTest::newRow("empty") << QByteArray() << QString();
 }
@@ -164,8 +159,8 @@ void TestServicePage::decodesBody()
 
 void TestServicePage::brokenBytesDoNotStopTheCut()
 {
-    const QByteArray body = "recordcount1-<!-start-><!-id1->8<!-id2-><!-d4A->\xff\xfe"
-        + QStringLiteral("午饭").toUtf8() + "<!-d4B-><!-d3A->20<!-d3B-><!-end->";
+    const QByteArray body = "recordcount1-<!-start-><!-id1->8<!-id2-><!-d4A->\xff\xfe" + QStringLiteral("午饭").toUtf8()
+        + "<!-d4B-><!-d3A->20<!-d3B-><!-end->";
     const ServicePage page = parseServicePage(decodeServicePage(body));
     QCOMPARE(page.count, 1);
     QCOMPARE(page.entries.size(), 1);
@@ -178,8 +173,7 @@ void TestServicePage::captures()
 {
     const QString text = QStringLiteral("<B>one</b> <b>two\nlines</B> <b>three</b>");
     QCOMPARE(firstCapture(text, QStringLiteral("<b>(.*?)</b>")), QStringLiteral("one"));
-    QCOMPARE(allCaptures(text, QStringLiteral("<b>(.*?)</b>")),
-             QStringList({"one", "two\nlines", "three"}));
+    QCOMPARE(allCaptures(text, QStringLiteral("<b>(.*?)</b>")), QStringList({"one", "two\nlines", "three"}));
     QCOMPARE(firstCapture(text, QStringLiteral("<i>(.*?)</i>")), QString());
     QCOMPARE(allCaptures(text, QStringLiteral("<i>(.*?)</i>")), QStringList());
     // An expression that does not compile matches nothing rather than failing.

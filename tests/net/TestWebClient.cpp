@@ -1,5 +1,4 @@
 #include "LoopbackHttpServer.h"
-
 #include "net/WebClient.h"
 #include "net/WebGet.h"
 

@@ -67,7 +67,8 @@ void TestProgramFiles::helperProgram()
     }
 
     const QString found = ProgramFiles::helperProgram(helper, prefix.filePath(ProgramDir));
-    const QString expected = expectedIn.isEmpty() ? QString() : QDir::cleanPath(prefix.filePath(expectedIn + u'/' + helper));
+    const QString expected = expectedIn.isEmpty() ? QString()
+                                                  : QDir::cleanPath(prefix.filePath(expectedIn + u'/' + helper));
     QCOMPARE(found, expected);
 }
 

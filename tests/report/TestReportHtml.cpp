@@ -1,5 +1,4 @@
 #include "TempHome.h"
-
 #include "platform/GbkCodec.h"
 #include "report/BarScale.h"
 #include "report/HtmlText.h"
@@ -118,11 +117,13 @@ void TestReportHtml::barWidths_data()
     QTest::addColumn<double>("amount");
     QTest::addColumn<double>("factor");
     QTest::addColumn<QString>("width");
-    QTest::newRow("largest 4000") << QList<qint64>{4000, 0, 120} << qint64(5000) << 4000.0 << 95.0 << QStringLiteral("76%");
+    QTest::newRow("largest 4000") << QList<qint64>{4000, 0, 120} << qint64(5000) << 4000.0 << 95.0
+                                  << QStringLiteral("76%");
     QTest::newRow("no rows") << QList<qint64>{} << qint64(5000) << 0.0 << 95.0 << QStringLiteral("0%");
     QTest::newRow("one decimal") << QList<qint64>{1000} << qint64(2000) << 1000.0 << 95.0 << QStringLiteral("47.5%");
     QTest::newRow("whole") << QList<qint64>{900} << qint64(1900) << 240.0 << 95.0 << QStringLiteral("12%");
-    QTest::newRow("keyword factor") << QList<qint64>{2500} << qint64(3500) << 2500.0 << 100.0 << QStringLiteral("71.43%");
+    QTest::newRow("keyword factor") << QList<qint64>{2500} << qint64(3500) << 2500.0 << 100.0
+                                    << QStringLiteral("71.43%");
 }
 
 void TestReportHtml::barWidths()

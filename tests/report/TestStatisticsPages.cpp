@@ -3,7 +3,6 @@
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
-
 #include "platform/GbkCodec.h"
 #include "ui/stats/PeriodDates.h"
 #include "ui/stats/ReportPages.h"
@@ -48,15 +47,13 @@ void comparePages(const QString &actual, const QString &wanted)
 // A book of four entries, opened with the report pages of a fresh run.
 struct Fixture
 {
-    Fixture()
-        : clock(Today)
-        , book(home.dataDir())
+    Fixture() : clock(Today), book(home.dataDir())
     {
         book.app().htmlDir = book.app().reportDir();
         book.add(EntryKind::Expense, 120, QDateTime(QDate(2011, 12, 31), QTime(20, 0)), QStringLiteral("年货"),
                  QStringLiteral("妈妈"));
-        book.add(EntryKind::Expense, 40.3, QDateTime(QDate(2012, 5, 7), QTime(8, 0)),
-                 QStringLiteral("早饭<i>\"热\""), QStringLiteral("妈妈"));
+        book.add(EntryKind::Expense, 40.3, QDateTime(QDate(2012, 5, 7), QTime(8, 0)), QStringLiteral("早饭<i>\"热\""),
+                 QStringLiteral("妈妈"));
         book.add(EntryKind::Income, 3000, QDateTime(QDate(2012, 5, 7), QTime(18, 0)), QStringLiteral("工资 & 奖金"),
                  QStringLiteral("爸爸"));
         book.add(EntryKind::Expense, 987.6, QDateTime(QDate(2012, 5, 9), QTime(12, 0)), QStringLiteral("It's 晚饭"));
@@ -100,13 +97,14 @@ void TestStatisticsPages::listPagesAsWritten()
     QVERIFY(written(f.htmlDir() + QStringLiteral("tongji2.htm")).contains(QStringLiteral("2012年05月</font>")));
 
     f.pages.dailyPass();
-    QCOMPARE(f.state.knownDays.keys(), QStringList({QStringLiteral("2011/12/31"), QStringLiteral("2012/05/07"),
-                                                     QStringLiteral("2012/05/09")}));
+    QCOMPARE(f.state.knownDays.keys(),
+             QStringList({QStringLiteral("2011/12/31"), QStringLiteral("2012/05/07"), QStringLiteral("2012/05/09")}));
     const QString daily = written(f.htmlDir() + QStringLiteral("tongji3.htm"));
     // The daily list shows plain labels: no highlight of today, no links.
     QVERIFY(daily.contains(QStringLiteral("<font face=\"Arial\">2012年05月09日</font>")));
     QVERIFY(!daily.contains(QStringLiteral("<a ")));
-    comparePages(written(f.htmlDir() + QStringLiteral("2012年05月07日.htm")), expected(QStringLiteral("placeholder.htm")));
+    comparePages(written(f.htmlDir() + QStringLiteral("2012年05月07日.htm")),
+                 expected(QStringLiteral("placeholder.htm")));
     const QStringList placeholders = QDir(f.htmlDir()).entryList({QStringLiteral("*日.htm")});
     QCOMPARE(placeholders.size(), 3);
 }
@@ -184,9 +182,11 @@ void TestStatisticsPages::keysAndNotesFromTheBookStayText()
     const QString insert = QStringLiteral(
         "insert into home_sz (我的日期, 我的支出, 我的收入, 我的备注, 我的操作员, 我的日, 我的月, 我的年, 我的时间) "
         "values ('2012/05/08 10:00:00', 5, 0, ?1, '自己', ?2, '2012/05', ?3, '2012-05-08 00:00:00')");
-    f.book.book().connection().execute(insert, {QStringLiteral("</td></tr><script>x</script>"),
-                                                QStringLiteral("../../escape"), QStringLiteral("<b>'")});
-    f.book.book().connection().execute(insert, {QStringLiteral("a"), QStringLiteral("2012/05/08"), QStringLiteral("2012")});
+    f.book.book().connection().execute(
+        insert,
+        {QStringLiteral("</td></tr><script>x</script>"), QStringLiteral("../../escape"), QStringLiteral("<b>'")});
+    f.book.book().connection().execute(insert,
+                                       {QStringLiteral("a"), QStringLiteral("2012/05/08"), QStringLiteral("2012")});
 
     const ReportPages::Pass years = f.pages.yearlyPass();
     const QString yearly = written(years.path);
@@ -230,7 +230,8 @@ void TestStatisticsPages::missingReportDirectoryIsNoFailure()
     QCOMPARE(view.currentUrl(), f.pages.pathOf(QStringLiteral("SingleDay.htm")));
     QVERIFY(!QFile::exists(view.currentUrl()));
     QCOMPARE(f.dialogs.shown().size(), 1);
-    QVERIFY(f.dialogs.last().text.startsWith(QStringLiteral("报表页面无法写入: ") + f.home.dataDir() + QStringLiteral("/Html")));
+    QVERIFY(f.dialogs.last().text.startsWith(QStringLiteral("报表页面无法写入: ") + f.home.dataDir()
+                                             + QStringLiteral("/Html")));
 }
 
 QTEST_MAIN(TestStatisticsPages)

@@ -1,8 +1,7 @@
 #include "ScriptedDialogs.h"
 #include "TestBook.h"
-
-#include "ui/common/BookAccess.h"
 #include "store/PasswordHash.h"
+#include "ui/common/BookAccess.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,7 +37,7 @@ void TestAccess::hashFormat()
     const QString second = PasswordHash::hash(QStringLiteral("Secret1"));
     QVERIFY(PasswordHash::isHash(first));
     QVERIFY(first.size() <= 50); // fits the notepad password column
-    QVERIFY(first != second);    // salted
+    QVERIFY(first != second); // salted
     QVERIFY(!first.contains(QStringLiteral("ecret")));
     QVERIFY(PasswordHash::matches(first, QStringLiteral("sEcReT1")));
     QVERIFY(!PasswordHash::matches(first, QStringLiteral("Secret2")));

@@ -1,5 +1,4 @@
 #include "TempHome.h"
-
 #include "store/AccessBookConverter.h"
 #include "store/AccessFormat.h"
 #include "store/AccessReader.h"
@@ -14,9 +13,10 @@
 #include <QTest>
 #include <QtEndian>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 // Books written by the Windows version, described one by one in the README beside them.
 const QString FixtureDir = QStringLiteral(LEGACY_ACCESS_FIXTURES);
@@ -263,7 +263,7 @@ void TestAccessBooks::headersForTheBookList()
 void TestAccessBooks::convertsEveryTable_data()
 {
     QTest::addColumn<QString>("fixtureName");
-    QTest::addColumn<QList<int>>("rows");    // per table, in BookSchema::tableNames() order
+    QTest::addColumn<QList<int>>("rows"); // per table, in BookSchema::tableNames() order
     QTest::addColumn<QList<int>>("numbers"); // last number handed out, per table
     QTest::newRow("fresh book") << QStringLiteral("empty.mdb") << QList<int>{0, 1, 1, 0, 0, 0, 0, 0, 0}
                                 << QList<int>{0, 1, 1, 0, 0, 0, 0, 0, 0};
@@ -286,7 +286,8 @@ void TestAccessBooks::convertsEveryTable()
     // The original sits beside the new book, byte for byte, under a name the book list skips.
     QCOMPARE(result.keptOriginal, path + QStringLiteral(".access"));
     QCOMPARE(fileHash(result.keptOriginal), fileHash(fixture(fixtureName)));
-    QCOMPARE(filesIn(m_home->bookDir()), QStringList({QStringLiteral("我的账目1.mdb"), QStringLiteral("我的账目1.mdb.access")}));
+    QCOMPARE(filesIn(m_home->bookDir()),
+             QStringList({QStringLiteral("我的账目1.mdb"), QStringLiteral("我的账目1.mdb.access")}));
     QVERIFY(!AccessFormat::isAccessFile(path));
     QVERIFY(QFileInfo(path).isWritable());
 
@@ -297,7 +298,9 @@ void TestAccessBooks::convertsEveryTable()
     for (qsizetype i = 0; i < tables.size(); ++i) {
         QCOMPARE(book.value(QStringLiteral("SELECT count(*) FROM %1").arg(tables.at(i))).toInt(), rows.at(i));
         QCOMPARE(book.value(QStringLiteral("SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name = ?1"),
-                            {tables.at(i)}).toInt(), numbers.at(i));
+                            {tables.at(i)})
+                     .toInt(),
+                 numbers.at(i));
     }
 
     // Exactly the tables and indexes of a book made from the template.
@@ -323,43 +326,52 @@ void TestAccessBooks::familyBookValues()
     QVERIFY(!numbers.contains(QStringLiteral("8")) && !numbers.contains(QStringLiteral("30")));
     QCOMPARE(numbers.last(), QStringLiteral("42"));
 
-    const QString entry = QStringLiteral("SELECT 我的日期, 我的支出, 我的收入, 我的备注, 我的操作员, 我的日, 我的月, 我的年, "
-                                         "我的时间 FROM home_sz WHERE 我的编号 = ?1");
+    const QString entry = QStringLiteral(
+        "SELECT 我的日期, 我的支出, 我的收入, 我的备注, 我的操作员, 我的日, 我的月, 我的年, "
+        "我的时间 FROM home_sz WHERE 我的编号 = ?1");
     QCOMPARE(book.row(entry, {4}),
-             QVariantList({QStringLiteral("2011/11/12 19:30:45"), 99.9, 0.0, QStringLiteral("超市"), QStringLiteral("妈妈"),
-                           QStringLiteral("2011/11/12"), QStringLiteral("2011/11"), QStringLiteral("2011"),
-                           QStringLiteral("2011-11-12 00:00:00")}));
+             QVariantList({QStringLiteral("2011/11/12 19:30:45"), 99.9, 0.0, QStringLiteral("超市"),
+                           QStringLiteral("妈妈"), QStringLiteral("2011/11/12"), QStringLiteral("2011/11"),
+                           QStringLiteral("2011"), QStringLiteral("2011-11-12 00:00:00")}));
     QCOMPARE(book.row(entry, {37}),
              QVariantList({QStringLiteral("2012/03/10 20:00:00"), 300.0, 0.0, QStringLiteral("给爷爷买药"),
                            QStringLiteral("爸爸"), QStringLiteral("2012/03/10"), QStringLiteral("2012/03"),
                            QStringLiteral("2012"), QStringLiteral("2012-03-10 00:00:00")}));
     // Amounts are doubles equal to the typed ones, not texts of them.
     QCOMPARE(book.value(QStringLiteral("SELECT count(*) FROM home_sz WHERE typeof(我的支出) <> 'real' "
-                                       "OR typeof(我的收入) <> 'real'")).toInt(), 0);
+                                       "OR typeof(我的收入) <> 'real'"))
+                 .toInt(),
+             0);
     QCOMPARE(book.value(QStringLiteral("SELECT count(*) FROM home_sz WHERE 我的支出 = 99.9")).toInt(), 3);
     QCOMPARE(book.value(QStringLiteral("SELECT 我的收入 FROM home_sz WHERE 我的编号 = 42")).toDouble(), 0.1);
     QCOMPARE(book.value(QStringLiteral("SELECT 我的支出 FROM home_sz WHERE 我的编号 = 16")).toDouble(), 1500.75);
-    QCOMPARE(book.value(QStringLiteral("SELECT 我的备注 FROM home_sz WHERE 我的编号 = 11")), QVariant(QStringLiteral("")));
-    QCOMPARE(book.column(QStringLiteral("SELECT 我的备注 FROM home_sz WHERE 我的编号 IN (9, 14, 19) ORDER BY 我的编号")),
-             QStringList({QStringLiteral("<b>礼物< b>"), QStringLiteral("小明's书包"), QStringLiteral("打折50%")}));
-    QCOMPARE(book.column(QStringLiteral("SELECT 我的编号 FROM home_sz WHERE 我的时间 BETWEEN '2012-03-08' AND '2012-03-15 23:59:59' "
-                                        "ORDER BY 我的日期")),
+    QCOMPARE(book.value(QStringLiteral("SELECT 我的备注 FROM home_sz WHERE 我的编号 = 11")),
+             QVariant(QStringLiteral("")));
+    QCOMPARE(
+        book.column(QStringLiteral("SELECT 我的备注 FROM home_sz WHERE 我的编号 IN (9, 14, 19) ORDER BY 我的编号")),
+        QStringList({QStringLiteral("<b>礼物< b>"), QStringLiteral("小明's书包"), QStringLiteral("打折50%")}));
+    QCOMPARE(book.column(QStringLiteral(
+                 "SELECT 我的编号 FROM home_sz WHERE 我的时间 BETWEEN '2012-03-08' AND '2012-03-15 23:59:59' "
+                 "ORDER BY 我的日期")),
              QStringList({QStringLiteral("24"), QStringLiteral("37"), QStringLiteral("25")}));
 
     // Month totals in cents, as the README sums the amounts.
-    QCOMPARE(book.column(QStringLiteral("SELECT 我的月 || ' ' || count(*) || ' ' || CAST(round(sum(我的支出) * 100) AS INTEGER) "
-                                        "|| ' ' || CAST(round(sum(我的收入) * 100) AS INTEGER) FROM home_sz GROUP BY 我的月 "
-                                        "ORDER BY 我的月")),
+    QCOMPARE(book.column(QStringLiteral(
+                 "SELECT 我的月 || ' ' || count(*) || ' ' || CAST(round(sum(我的支出) * 100) AS INTEGER) "
+                 "|| ' ' || CAST(round(sum(我的收入) * 100) AS INTEGER) FROM home_sz GROUP BY 我的月 "
+                 "ORDER BY 我的月")),
              QStringList({QStringLiteral("2011/11 5 20370 350000"), QStringLiteral("2011/12 4 20450 550000"),
                           QStringLiteral("2012/01 6 155835 1550000"), QStringLiteral("2012/02 5 20980 350000"),
                           QStringLiteral("2012/03 6 61390 350010"), QStringLiteral("2012/04 4 16870 400000"),
                           QStringLiteral("2012/05 5 18740 350000"), QStringLiteral("2012/06 5 10630 350010")}));
 
     QCOMPARE(book.row(QStringLiteral("SELECT MyTexts, ModifyTime, Mypass FROM home_texts")),
-             QVariantList({QStringLiteral("存折密码在抽屉里\r\n第二行"), QStringLiteral("2012/05/08 21:30:05"), QStringLiteral("")}));
+             QVariantList({QStringLiteral("存折密码在抽屉里\r\n第二行"), QStringLiteral("2012/05/08 21:30:05"),
+                           QStringLiteral("")}));
     QCOMPARE(book.column(QStringLiteral("SELECT id || ':' || myphone || ':' || myname FROM home_phones ORDER BY id")),
              QStringList({QStringLiteral("1:13800138000:妈妈"), QStringLiteral("2:1390013900:未知")}));
-    QCOMPARE(book.column(QStringLiteral("SELECT id || ':' || 操作员名字 || '=' || 操作员点击数 FROM home_names ORDER BY id")),
+    QCOMPARE(book.column(
+                 QStringLiteral("SELECT id || ':' || 操作员名字 || '=' || 操作员点击数 FROM home_names ORDER BY id")),
              QStringList({QStringLiteral("1:妈妈=14"), QStringLiteral("2:爸爸=14"), QStringLiteral("3:自己=9"),
                           QStringLiteral("4:未知=5")}));
     QCOMPARE(book.row(QStringLiteral("SELECT 常用收入事件, 收入事件点击数 FROM home_cysr WHERE 我的编号 = 3")),
@@ -388,7 +400,8 @@ void TestAccessBooks::numberingContinues()
     QVERIFY2(result.ok, qPrintable(result.text()));
     Book laterBook(later);
     QCOMPARE(laterBook.value(QStringLiteral("SELECT max(我的编号) FROM home_sz")).toInt(), 42);
-    QVERIFY(laterBook.connection().execute(QStringLiteral("INSERT INTO home_sz (我的日期) VALUES ('2012/07/01 08:00:00')")));
+    QVERIFY(laterBook.connection().execute(
+        QStringLiteral("INSERT INTO home_sz (我的日期) VALUES ('2012/07/01 08:00:00')")));
     QCOMPARE(laterBook.connection().lastInsertId(), 51);
 }
 
@@ -423,11 +436,13 @@ void TestAccessBooks::protectedBook()
     const QString notepad = book.value(QStringLiteral("SELECT MyTexts FROM home_texts")).toString();
     QCOMPARE(notepad.size(), 12047);
     QCOMPARE(sha256(notepad.toUtf8()), QByteArray("0a73f1c69d53e44efaeb77d88cc52b0a58cbe1a1842bea786952d1074c9e1d4c"));
-    QVERIFY(notepad.startsWith(QStringLiteral("私房钱记事本\r\n<b>礼物</b> 藏在衣柜/第二层, it's 小明's, 打折50%\r\n第001行")));
+    QVERIFY(notepad.startsWith(
+        QStringLiteral("私房钱记事本\r\n<b>礼物</b> 藏在衣柜/第二层, it's 小明's, 打折50%\r\n第001行")));
     QVERIFY(notepad.endsWith(QStringLiteral("第400行：这是一段很长的私房钱记录，用来测试多页备注。\r\n完")));
 
-    QCOMPARE(book.column(QStringLiteral("SELECT 我的编号 || ' ' || 我的支出 || ' ' || 我的收入 || ' ' || 我的备注 FROM home_sz "
-                                        "ORDER BY 我的编号")),
+    QCOMPARE(book.column(
+                 QStringLiteral("SELECT 我的编号 || ' ' || 我的支出 || ' ' || 我的收入 || ' ' || 我的备注 FROM home_sz "
+                                "ORDER BY 我的编号")),
              QStringList({QStringLiteral("1 0.0 1000.0 红包"), QStringLiteral("2 250.5 0.0 买书"),
                           QStringLiteral("3 0.1 0.0 零钱")}));
 }
@@ -492,7 +507,7 @@ void TestAccessBooks::failureLeavesTheOriginal()
     AccessConversion result;
     if (cause == QLatin1String("full")) {
         // Files may not grow past 32 KB while the new book (some 60 KB) is written.
-        rlimit saved {};
+        rlimit saved{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
         rlimit small = saved;
         small.rlim_cur = 32 * 1024;

@@ -1,6 +1,5 @@
 #include "ScriptedDialogs.h"
 #include "TestBook.h"
-
 #include "store/EntryQueries.h"
 
 #include <QTemporaryDir>
@@ -53,7 +52,8 @@ void TestEntryQueries::selections_data()
     QTest::newRow("all") << EntryQueries::Selection::all() << 5 << 20.0 << 3100.0;
     QTest::newRow("last 100") << EntryQueries::Selection::last100() << 5 << 20.0 << 3100.0;
     QTest::newRow("month") << EntryQueries::Selection::month(QStringLiteral("2012/05")) << 3 << 10.0 << 100.0;
-    QTest::newRow("month without entries") << EntryQueries::Selection::month(QStringLiteral("2012/04")) << 0 << 0.0 << 0.0;
+    QTest::newRow("month without entries")
+        << EntryQueries::Selection::month(QStringLiteral("2012/04")) << 0 << 0.0 << 0.0;
     QTest::newRow("range of whole days") << EntryQueries::Selection::dateRange(QDate(2011, 12, 31), QDate(2012, 1, 1))
                                          << 2 << 10.0 << 3000.0;
     QTest::newRow("one day") << EntryQueries::Selection::dateRange(QDate(2012, 5, 31), QDate(2012, 5, 31)) << 1 << 0.0

@@ -1,11 +1,10 @@
 #include "FixedClock.h"
 #include "ScriptedDialogs.h"
 #include "TestBook.h"
-
-#include "ui/common/BookAccess.h"
 #include "store/BookTemplate.h"
 #include "store/EntryStore.h"
 #include "store/UsageCounters.h"
+#include "ui/common/BookAccess.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -54,7 +53,8 @@ void TestStore::templateIsAnEmptyBook()
     QCOMPARE(book.app().bookPassword, QString());
     QCOMPARE(book.scalar(QStringLiteral("select count(*) from home_sz")).toInt(), 0);
     QCOMPARE(book.scalar(QStringLiteral("select count(*) from home_texts")).toInt(), 1);
-    QCOMPARE(book.scalar(QStringLiteral("select journal_mode from pragma_journal_mode")).toString(), QStringLiteral("delete"));
+    QCOMPARE(book.scalar(QStringLiteral("select journal_mode from pragma_journal_mode")).toString(),
+             QStringLiteral("delete"));
     // A complete SQLite file, no journal left beside it.
     QFile file(book.path());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -105,7 +105,8 @@ void TestStore::incomeAmountsCountAsText()
     const QVariant count = book.scalar(QStringLiteral("select 金额点击数 from home_cyjesr where 常用金额=3500"));
     QCOMPARE(count.typeId(), QMetaType::QString);
     QCOMPARE(count.toString(), QStringLiteral("2"));
-    QCOMPARE(book.scalar(QStringLiteral("select 金额点击数 from home_cyjesr where 常用金额=0.3")).toString(), QStringLiteral("2"));
+    QCOMPARE(book.scalar(QStringLiteral("select 金额点击数 from home_cyjesr where 常用金额=0.3")).toString(),
+             QStringLiteral("2"));
 }
 
 void TestStore::emptyPersonAndNote()
@@ -132,14 +133,15 @@ void TestStore::notesAreNormalised()
 void TestStore::quotesPercentAndMarkupStayExact()
 {
     TestBook book(m_dir.filePath(QStringLiteral("quotes")));
-    const QStringList notes = {QStringLiteral("小明's书包"), QStringLiteral("打折50%"),
-                               QStringLiteral("<b>礼物< b>"), QStringLiteral("x' or '1'='1")};
+    const QStringList notes = {QStringLiteral("小明's书包"), QStringLiteral("打折50%"), QStringLiteral("<b>礼物< b>"),
+                               QStringLiteral("x' or '1'='1")};
     QList<qint64> numbers;
     for (const QString &note : notes)
         numbers.append(book.add(EntryKind::Expense, 5, May8, note, note.left(10)));
 
     EntryStore store(book.book());
-    QVERIFY(store.update(numbers[3], EntryKind::Expense, 6, May8, QStringLiteral("it's \"quoted\""), QStringLiteral("O'Brien")));
+    QVERIFY(store.update(numbers[3], EntryKind::Expense, 6, May8, QStringLiteral("it's \"quoted\""),
+                         QStringLiteral("O'Brien")));
     for (int i = 0; i < 3; ++i) {
         const auto row = store.load(numbers[i]);
         QVERIFY(row);
@@ -172,8 +174,10 @@ void TestStore::updateRewritesAndKeepsTheTime()
     QCOMPARE(row->expense, 0.0);
     QCOMPARE(row->note, QStringLiteral("奖金"));
     QCOMPARE(row->person, QStringLiteral("妈妈"));
-    QCOMPARE(book.scalar(QStringLiteral("select 我的月 || '|' || 我的日 || '|' || 我的年 || '|' || 我的时间 from home_sz")).toString(),
-             QStringLiteral("2012/06|2012/06/01|2012|2012-06-01 00:00:00"));
+    QCOMPARE(
+        book.scalar(QStringLiteral("select 我的月 || '|' || 我的日 || '|' || 我的年 || '|' || 我的时间 from home_sz"))
+            .toString(),
+        QStringLiteral("2012/06|2012/06/01|2012|2012-06-01 00:00:00"));
     QVERIFY(!store.load(number + 100));
 
     // An entry that is gone is not "saved".
@@ -233,7 +237,8 @@ void TestStore::peopleByUse()
     counters.countPerson(QStringLiteral("MOM"));
     QVERIFY(counters.removePerson(QStringLiteral("moM")));
     // Most used first; equal counts in the order of first use.
-    QCOMPARE(counters.peopleByUse(), QStringList({QStringLiteral("妈妈"), QStringLiteral("爸爸"), QStringLiteral("未知")}));
+    QCOMPARE(counters.peopleByUse(),
+             QStringList({QStringLiteral("妈妈"), QStringLiteral("爸爸"), QStringLiteral("未知")}));
 }
 
 void TestStore::eventsByUseStopsAtTheLimit()

@@ -8,10 +8,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-FakeWebView::FakeWebView(QWidget *parent)
-    : WebView(parent)
-{
-}
+FakeWebView::FakeWebView(QWidget *parent) : WebView(parent)
+{ }
 
 FakeWebView::Installed::Installed()
 {
@@ -70,7 +68,8 @@ bool FakeWebView::clickLink(const QString &linkText)
             continue;
         // As a browser reads the attribute: entities, then percent escapes of the address.
         QString href = match.captured(2);
-        href.replace(QStringLiteral("&#39;"), QStringLiteral("'")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        href.replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
         href.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
         href.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
         href = QUrl::fromPercentEncoding(href.toUtf8());

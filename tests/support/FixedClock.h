@@ -6,11 +6,7 @@
 class FixedClock : public Clock
 {
 public:
-    explicit FixedClock(const QDateTime &now)
-        : m_now(now)
-    {
-        Clock::setInstance(this);
-    }
+    explicit FixedClock(const QDateTime &now) : m_now(now) { Clock::setInstance(this); }
     ~FixedClock() override { Clock::setInstance(nullptr); }
 
     QDateTime now() const override { return m_now; }

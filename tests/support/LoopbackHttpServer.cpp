@@ -11,14 +11,22 @@ namespace {
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 307: return "Temporary Redirect";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -223,7 +231,8 @@ void LoopbackHttpServer::streamHuge(QTcpSocket *socket, qint64 bytes, bool annou
     pump();
 }
 
-void LoopbackHttpServer::writeResponse(QTcpSocket *socket, int status, const QByteArray &extraHeaders, const QByteArray &body)
+void LoopbackHttpServer::writeResponse(QTcpSocket *socket, int status, const QByteArray &extraHeaders,
+                                       const QByteArray &body)
 {
     QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     response += "Content-Type: text/html; charset=utf-8\r\n";

@@ -15,8 +15,8 @@ class QTcpSocket;
 struct RecordedRequest
 {
     QByteArray method;
-    QString path;                      // without the query, still percent-encoded
-    QByteArray query;                  // the raw query text after "?", still percent-encoded
+    QString path; // without the query, still percent-encoded
+    QByteArray query; // the raw query text after "?", still percent-encoded
     QHash<QByteArray, QByteArray> headers; // names in small letters
 
     QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }

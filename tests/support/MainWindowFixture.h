@@ -4,7 +4,6 @@
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
-
 #include "app/LedgerApp.h"
 #include "store/BookDatabase.h"
 #include "ui/main/MainWindow.h"
@@ -18,10 +17,7 @@
 class MainWindowFixture
 {
 public:
-    explicit MainWindowFixture(const QDateTime &now)
-        : clock(now)
-    {
-    }
+    explicit MainWindowFixture(const QDateTime &now) : clock(now) { }
 
     // The book the window will open; entries added here are there when it starts.
     TestBook &book()
@@ -45,10 +41,7 @@ public:
     }
 
     // A menu item of the started window, by its object name.
-    QAction *action(const char *objectName) const
-    {
-        return window->findChild<QAction *>(QLatin1String(objectName));
-    }
+    QAction *action(const char *objectName) const { return window->findChild<QAction *>(QLatin1String(objectName)); }
 
     TempHome home;
     FixedClock clock;

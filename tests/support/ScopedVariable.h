@@ -7,9 +7,7 @@ class ScopedVariable
 {
 public:
     ScopedVariable(const char *name, const QByteArray &value)
-        : m_name(name)
-        , m_wasSet(qEnvironmentVariableIsSet(name))
-        , m_saved(qgetenv(name))
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_saved(qgetenv(name))
     {
         qputenv(name, value);
     }

@@ -37,8 +37,7 @@ Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &title, const 
     return m_answers.takeFirst();
 }
 
-std::optional<QString> ScriptedDialogs::askText(QWidget *, const QString &title, const QString &prompt,
-                                                bool masked)
+std::optional<QString> ScriptedDialogs::askText(QWidget *, const QString &title, const QString &prompt, bool masked)
 {
     m_shown.append({Shown::Kind::Question, title, prompt, Icon::None, Buttons::Ok, masked});
     if (m_texts.isEmpty()) {

@@ -35,13 +35,15 @@ public:
     const QList<Shown> &shown() const { return m_shown; }
     int unexpected() const { return m_unexpected; }
     int pendingAnswers() const { return int(m_answers.size() + m_texts.size()); }
-    void clear() { m_shown.clear(); m_unexpected = 0; }
+    void clear()
+    {
+        m_shown.clear();
+        m_unexpected = 0;
+    }
     const Shown &last() const { return m_shown.last(); }
 
-    Answer message(QWidget *parent, const QString &title, const QString &text, Icon icon,
-                   Buttons buttons) override;
-    std::optional<QString> askText(QWidget *parent, const QString &title, const QString &prompt,
-                                   bool masked) override;
+    Answer message(QWidget *parent, const QString &title, const QString &text, Icon icon, Buttons buttons) override;
+    std::optional<QString> askText(QWidget *parent, const QString &title, const QString &prompt, bool masked) override;
 
 private:
     void unexpectedDialog(const QString &title, const QString &text);

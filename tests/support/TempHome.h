@@ -19,8 +19,8 @@ public:
 
     QString path() const { return m_dir.path(); }
     QString kelvorRoot() const { return m_dir.path() + QStringLiteral("/kelvor/"); }
-    QString dataDir() const;     // <root>/棠溪舟家庭记账软件
-    QString bookDir() const;     // <dataDir>/Data/
+    QString dataDir() const; // <root>/棠溪舟家庭记账软件
+    QString bookDir() const; // <dataDir>/Data/
     QString settingsFile() const; // <root>/Kelvorsoft.p
 
     // Points KELVOR_ROOT at a folder that cannot be written, so the fallback locations are used.

@@ -18,8 +18,7 @@ TestBook::TestBook(const QString &dataDir, const QString &fileName)
     create();
 }
 
-TestBook::TestBook(const LedgerApp &located)
-    : m_app(located)
+TestBook::TestBook(const LedgerApp &located) : m_app(located)
 {
     create();
 }
@@ -38,8 +37,7 @@ void TestBook::create()
     m_book->readHeader();
 }
 
-qint64 TestBook::add(EntryKind kind, double amount, const QDateTime &when, const QString &note,
-                     const QString &person)
+qint64 TestBook::add(EntryKind kind, double amount, const QDateTime &when, const QString &note, const QString &person)
 {
     return EntryStore(*m_book).insert(kind, amount, when, note, person);
 }

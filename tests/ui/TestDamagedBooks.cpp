@@ -3,7 +3,6 @@
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
-
 #include "app/LedgerApp.h"
 #include "store/BookBackups.h"
 #include "store/BookDatabase.h"
@@ -173,13 +172,16 @@ void TestDamagedBooks::startOffersTheNewestGoodCopy()
     QCOMPARE(offer.title, QStringLiteral("询问"));
     QCOMPARE(offer.icon, Dialogs::Icon::Question);
     QCOMPARE(offer.buttons, Dialogs::Buttons::YesNo);
-    QVERIFY2(offer.text.startsWith(QStringLiteral("账本文件已损坏或不是本软件的账本: ") + home.path()), qPrintable(offer.text));
-    QVERIFY2(offer.text.endsWith(QStringLiteral("\n\n是否用 2026年12月12日20时15分 的备份恢复?")), qPrintable(offer.text));
+    QVERIFY2(offer.text.startsWith(QStringLiteral("账本文件已损坏或不是本软件的账本: ") + home.path()),
+             qPrintable(offer.text));
+    QVERIFY2(offer.text.endsWith(QStringLiteral("\n\n是否用 2026年12月12日20时15分 的备份恢复?")),
+             qPrintable(offer.text));
 
     QTRY_COMPARE(home.dialogs.shown().size(), 2);
     QCOMPARE(home.dialogs.last().title, QStringLiteral("提示"));
-    QCOMPARE(home.dialogs.last().text, QStringLiteral("账本 %1 已用 2026年12月12日20时15分 的备份恢复。\n损坏的文件保存为 %2")
-                                           .arg(home.path(), home.kept()));
+    QCOMPARE(home.dialogs.last().text,
+             QStringLiteral("账本 %1 已用 2026年12月12日20时15分 的备份恢复。\n损坏的文件保存为 %2")
+                 .arg(home.path(), home.kept()));
     QCOMPARE(contentOf(home.kept()), damaged);
     QCOMPARE(bookDump(home.path()), home.offered);
     QVERIFY(BookSnapshot::passesQuickCheck(home.path()));
@@ -264,7 +266,8 @@ void TestDamagedBooks::switchingToADamagedBookOffersItsCopy()
     Run run;
     const QString trip = home.home.bookDir() + QStringLiteral("旅行.mdb");
     BookListWindow list(run.app, run.book, &run.window);
-    const auto rows = list.list()->findItems(QStringLiteral("旅行.mdb"), Qt::MatchExactly, BookListWindow::FileNameColumn);
+    const auto rows = list.list()->findItems(QStringLiteral("旅行.mdb"), Qt::MatchExactly,
+                                             BookListWindow::FileNameColumn);
     QCOMPARE(rows.size(), 1);
     list.list()->setCurrentItem(rows.first());
     // Damaged after it was listed.
@@ -289,12 +292,14 @@ void TestDamagedBooks::copiesOfOtherBooksAreNeverOffered()
     const BookBackups backups(dir);
     // The index gives every copy to its book; the damaged copy of the 13th is passed over.
     QCOMPARE(backups.newestGoodCopyOf(QStringLiteral("home.mdb"), QString())->path, dir + OfferedCopy);
-    QCOMPARE(backups.newestGoodCopyOf(QStringLiteral("旅行.mdb"), QString())->label(), QStringLiteral("2026年12月13日9时"));
+    QCOMPARE(backups.newestGoodCopyOf(QStringLiteral("旅行.mdb"), QString())->label(),
+             QStringLiteral("2026年12月13日9时"));
     QVERIFY(!backups.newestGoodCopyOf(QStringLiteral("我的账目1.mdb"), QString()));
 
     // A copy the index does not know (made by an older version) goes by the name in its header.
     QVERIFY(BookSnapshot::copy(home.path(), dir + QStringLiteral("2026年12月13日9时5分.mdb")));
-    const std::optional<BackupCopy> unknown = backups.newestGoodCopyOf(QStringLiteral("home.mdb"), QStringLiteral("家庭主要帐目"));
+    const std::optional<BackupCopy> unknown = backups.newestGoodCopyOf(QStringLiteral("home.mdb"),
+                                                                       QStringLiteral("家庭主要帐目"));
     QCOMPARE(unknown->label(), QStringLiteral("2026年12月13日9时5分"));
     QVERIFY(unknown->bookFileName.isEmpty());
     QCOMPARE(unknown->bookName, QStringLiteral("家庭主要帐目"));

@@ -1,5 +1,4 @@
 #include "MainWindowFixture.h"
-
 #include "store/PasswordHash.h"
 #include "ui/entry/EntryEditor.h"
 #include "ui/main/FilterPanel.h"
@@ -52,11 +51,12 @@ void TestMainWindowCommands::menusHoldTheirItemsInOrder()
     MainWindow &window = fixture.start();
     QCOMPARE(window.systemMenu()->title(), QStringLiteral("快速菜单"));
     QCOMPARE(itemTexts(window.systemMenu()),
-             QStringList({"多账本管理", "-", "统计报表", "手机记账", "私密记事本", "-", "软件选项", "-", "使用帮助", "-",
-                          "检测升级", "联系我们", "软件主页", "-", "退出软件"}));
+             QStringList({"多账本管理", "-", "统计报表", "手机记账", "私密记事本", "-", "软件选项", "-", "使用帮助",
+                          "-", "检测升级", "联系我们", "软件主页", "-", "退出软件"}));
     QCOMPARE(window.listMenu()->title(), QStringLiteral("表格菜单"));
-    QCOMPARE(itemTexts(window.listMenu()),
-             QStringList({"修改", "删除", "刷新", "分享到微博", "-", "按指定时间显示", "以网页形式显示", "以文本形式显示"}));
+    QCOMPARE(
+        itemTexts(window.listMenu()),
+        QStringList({"修改", "删除", "刷新", "分享到微博", "-", "按指定时间显示", "以网页形式显示", "以文本形式显示"}));
 
     // "退出软件" ends the program through the exit sequence.
     fixture.action("exitAction")->trigger();
@@ -82,7 +82,8 @@ void TestMainWindowCommands::deleteAsksFirst()
     fixture.dialogs.answerYes();
     window.deleteButton()->click();
     QCOMPARE(window.recordList()->recordModel()->entryCount(), 1);
-    QCOMPARE(window.recordList()->model()->index(2, RecordListModel::Expense).data().toString(), QStringLiteral("总支出:1"));
+    QCOMPARE(window.recordList()->model()->index(2, RecordListModel::Expense).data().toString(),
+             QStringLiteral("总支出:1"));
     QCOMPARE(fixture.dialogs.unexpected(), 0);
 }
 
@@ -97,7 +98,8 @@ void TestMainWindowCommands::deleteWithoutAsking()
     QVERIFY(fixture.dialogs.shown().isEmpty());
     QCOMPARE(window.recordList()->model()->rowCount(), 0);
     QCOMPARE(fixture.database.connection().isOpen(), true);
-    SqlStatement left = fixture.database.connection().prepare(QStringLiteral("select count(*) from home_sz where 我的编号=?1"));
+    SqlStatement left = fixture.database.connection().prepare(
+        QStringLiteral("select count(*) from home_sz where 我的编号=?1"));
     left.bind(1, number);
     QVERIFY(left.next());
     QCOMPARE(left.integer(0), 0);

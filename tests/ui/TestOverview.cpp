@@ -1,5 +1,4 @@
 #include "MainWindowFixture.h"
-
 #include "ui/main/FilterPanel.h"
 #include "ui/main/OverviewPanel.h"
 #include "ui/main/OverviewSummary.h"
@@ -66,8 +65,9 @@ void TestOverview::onlyMarchEntries()
              QStringLiteral("2012年03收支信息<br><hr><br>总支出:310   平均每日支出:10 (31Days) 预计全月支出:310"
                             "<br>总收入:620   平均每日收入:20 (31Days)"));
     // The tip keeps the blanks that line the figures up.
-    QVERIFY(panel->findChild<QWidget *>(QStringLiteral("tipMarker0"))->toolTip().contains(
-        QStringLiteral("总支出:310&nbsp;&nbsp;&nbsp;平均每日支出")));
+    QVERIFY(panel->findChild<QWidget *>(QStringLiteral("tipMarker0"))
+                ->toolTip()
+                .contains(QStringLiteral("总支出:310&nbsp;&nbsp;&nbsp;平均每日支出")));
     QCOMPARE(panel->monthTipText(1),
              QStringLiteral("2012年02收支信息<br><hr><br>总支出:0     平均每日支出:0 (29Days)"
                             "<br>总收入:0     平均每日收入:0 (29Days)"));
@@ -129,7 +129,8 @@ void TestOverview::summaryMessage()
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("统计概况"));
     QCOMPARE(fixture.dialogs.last().icon, Dialogs::Icon::Information);
     const QString text = fixture.dialogs.last().text;
-    QVERIFY(text.startsWith(QStringLiteral("2012年05收支信息\r\n总支出:0     平均每日支出:0 (10Days) 预计全月支出:0\r\n")));
+    QVERIFY(
+        text.startsWith(QStringLiteral("2012年05收支信息\r\n总支出:0     平均每日支出:0 (10Days) 预计全月支出:0\r\n")));
     QVERIFY(text.contains(QStringLiteral("\r\n\r\n2012年04收支信息\r\n")));
     QVERIFY(!text.contains(u'<'));
 }

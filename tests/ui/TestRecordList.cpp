@@ -1,6 +1,5 @@
 #include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
-
 #include "ui/main/FilterPanel.h"
 #include "ui/main/RecordList.h"
 #include "ui/main/ViewChoicePanel.h"
@@ -101,8 +100,8 @@ void TestRecordList::rowsCellsAndTotals()
     QCOMPARE(list->model()->rowCount(), 5);
     QCOMPARE(days(list), QStringLiteral("2012/04/30,2012/05/02,2012/05/05"));
 
-    const QStringList first = {QStringLiteral("1"), QStringLiteral("2012/04/30"), QStringLiteral("0.5"), QString(),
-                               QStringLiteral("自己"), QStringLiteral("打折50%"), QStringLiteral("3")};
+    const QStringList first = {QStringLiteral("1"),    QStringLiteral("2012/04/30"), QStringLiteral("0.5"), QString(),
+                               QStringLiteral("自己"), QStringLiteral("打折50%"),    QStringLiteral("3")};
     for (int column = 0; column < RecordListModel::ColumnCount; ++column)
         QCOMPARE(cell(list, 0, column), first.at(column));
     QCOMPARE(cell(list, 1, RecordListModel::Note), QStringLiteral("<b>礼物< b>")); // shown as typed
@@ -162,7 +161,9 @@ void TestRecordList::thisMonthMarkerOnlyInStandingViews()
     fixture.book().add(EntryKind::Expense, 1, at(5, 1));
     MainWindow &window = fixture.start();
     const RecordList *list = window.recordList();
-    auto icon = [list](int row) { return cellData(list, row, RecordListModel::RowNumber, Qt::DecorationRole).value<QIcon>().cacheKey(); };
+    auto icon = [list](int row) {
+        return cellData(list, row, RecordListModel::RowNumber, Qt::DecorationRole).value<QIcon>().cacheKey();
+    };
     const qint64 neutral = icon(0);
     const qint64 thisMonth = icon(1);
     QVERIFY(neutral != thisMonth);

@@ -1,7 +1,6 @@
 #include "FixedClock.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
-
 #include "app/LedgerApp.h"
 #include "app/Settings.h"
 #include "platform/GbkCodec.h"
@@ -98,7 +97,7 @@ void TestStartup::reportImagesHaveTheirSizes()
     Run run;
     run.window.start();
     run.window.runStartupTask();
-    const QList<QSize> sizes = {{51, 45}, {14, 14}, {16, 16}, {16, 16}, {16, 16},
+    const QList<QSize> sizes = {{51, 45}, {14, 14},  {16, 16},  {16, 16}, {16, 16},
                                 {16, 16}, {300, 12}, {300, 12}, {11, 12}};
     for (int i = 1; i <= 9; ++i) {
         const QString path = home.dataDir() + QStringLiteral("/Html/pic%1.gif").arg(i);
@@ -141,7 +140,8 @@ void TestStartup::settingCannotLeaveTheBookFolder()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Settings(home.settingsFile(), LedgerApp::Title).write(QStringLiteral("数据库文件名"), QStringLiteral("../../evil.mdb"));
+    Settings(home.settingsFile(), LedgerApp::Title)
+        .write(QStringLiteral("数据库文件名"), QStringLiteral("../../evil.mdb"));
     Run run;
     run.window.start();
     QCOMPARE(run.app.bookPath, home.bookDir() + QStringLiteral("evil.mdb"));

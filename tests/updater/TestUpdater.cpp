@@ -2,7 +2,6 @@
 #include "RecordingShell.h"
 #include "ScopedVariable.h"
 #include "TempHome.h"
-
 #include "platform/ProcessWatch.h"
 #include "ui/online/UpdaterLauncher.h"
 #include "updater/UpdateHandOff.h"
@@ -47,8 +46,9 @@ struct InstalledProgram
         file.open(QIODevice::WriteOnly);
         file.write(OldProgram);
         file.close();
-        QFile::setPermissions(programFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                 | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(programFile(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     }
     QString tempDir() const { return home.path() + QStringLiteral("/tmp"); }
     QString programDir() const { return home.path() + QStringLiteral("/opt/kelvor"); }
@@ -71,7 +71,8 @@ struct InstalledProgram
     void verifyUntouched(const RecordingShell &shell) const
     {
         QCOMPARE(contentOf(programFile()), OldProgram);
-        QCOMPARE(QDir(programDir()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kelvor-ledger")});
+        QCOMPARE(QDir(programDir()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("kelvor-ledger")});
         QVERIFY(shell.programs.isEmpty());
         QVERIFY(!QFileInfo::exists(downloadsDir()));
     }
@@ -128,7 +129,8 @@ void TestUpdater::installsTheAnnouncedDownload()
     QCOMPARE(contentOf(program.programFile()), NewProgram);
     QCOMPARE(QFile::permissions(program.programFile()) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther),
              QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-    QCOMPARE(QDir(program.programDir()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kelvor-ledger")});
+    QCOMPARE(QDir(program.programDir()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("kelvor-ledger")});
     QCOMPARE(shell.programs.size(), 1);
     QCOMPARE(shell.programs.first().first, program.programFile());
     QVERIFY(shell.programs.first().second.isEmpty());
@@ -144,8 +146,12 @@ void TestUpdater::refusesWhatWasNotAnnounced_data()
     QTest::newRow("tampered download") << tampered << sha256Of(NewProgram) << false;
     QTest::newRow("no digest announced") << NewProgram << QString() << false;
     QTest::newRow("digest cut short") << NewProgram << sha256Of(NewProgram).left(63) << false;
-    QTest::newRow("other digest") << NewProgram << QString::fromLatin1(QCryptographicHash::hash(NewProgram, QCryptographicHash::Sha1).toHex()) << false;
-    QTest::newRow("capitals and blanks still match") << NewProgram << (u' ' + sha256Of(NewProgram).toUpper() + u' ') << true;
+    QTest::newRow("other digest") << NewProgram
+                                  << QString::fromLatin1(
+                                         QCryptographicHash::hash(NewProgram, QCryptographicHash::Sha1).toHex())
+                                  << false;
+    QTest::newRow("capitals and blanks still match")
+        << NewProgram << (u' ' + sha256Of(NewProgram).toUpper() + u' ') << true;
 }
 
 void TestUpdater::refusesWhatWasNotAnnounced()
@@ -215,8 +221,8 @@ void TestUpdater::programThatDoesNotEndIsNotReplaced()
     options.programEnd = std::chrono::milliseconds(300);
 
     // This test itself stands for the program that keeps running.
-    const UpdateResult result =
-        runServed(Updater(options), program.handOff(sha256Of(NewProgram), QCoreApplication::applicationPid()));
+    const UpdateResult result = runServed(Updater(options),
+                                          program.handOff(sha256Of(NewProgram), QCoreApplication::applicationPid()));
     QCOMPARE(result.status, UpdateResult::Status::ProgramStillRunning);
     program.verifyUntouched(shell);
 }

@@ -5,8 +5,8 @@
 // Rules for the names and paths of book files.
 namespace BookFiles {
 
-inline const QString UnsavableNameMessage =
-    QStringLiteral("数据库名称含有无法保存到设置文件的字符,请只用中文、字母和数字");
+inline const QString UnsavableNameMessage = QStringLiteral(
+    "数据库名称含有无法保存到设置文件的字符,请只用中文、字母和数字");
 
 // Whether two paths name the same file, also when they are written differently (a "..", a
 // doubled separator, a link). Paths of missing files are compared in their cleaned form.

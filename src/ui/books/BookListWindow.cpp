@@ -1,6 +1,5 @@
 #include "BookListWindow.h"
 
-#include "ui/common/Dialogs.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
 #include "platform/GbkCodec.h"
@@ -10,6 +9,7 @@
 #include "ui/books/BookPassword.h"
 #include "ui/books/NewBookWindow.h"
 #include "ui/common/BookRecovery.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Pictures.h"
 
 #include <QFile>
@@ -38,9 +38,7 @@ QPushButton *flatButton(const QString &text, QWidget *parent, int left)
 } // namespace
 
 BookListWindow::BookListWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
-    : QDialog(parent)
-    , m_app(app)
-    , m_book(book)
+    : QDialog(parent), m_app(app), m_book(book)
 {
     setObjectName(QStringLiteral("bookListWindow"));
     setWindowTitle(QStringLiteral("请选择账本"));
@@ -68,8 +66,8 @@ void BookListWindow::createList()
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setHeaderLabels({QStringLiteral("账本名称"), QStringLiteral("数据库名称"), QStringLiteral("状态"),
-                             QStringLiteral("FilePath")});
+    m_list->setHeaderLabels(
+        {QStringLiteral("账本名称"), QStringLiteral("数据库名称"), QStringLiteral("状态"), QStringLiteral("FilePath")});
     m_list->setColumnWidth(NameColumn, 200);
     m_list->setColumnWidth(FileNameColumn, 120);
     m_list->setColumnWidth(StatusColumn, 80);
@@ -98,8 +96,8 @@ void BookListWindow::createButtons()
 void BookListWindow::fill()
 {
     setWindowTitle(QStringLiteral("请选择帐本"));
-    const QStringList paths =
-        listFilesByExtension(m_app.bookDir(), QStringLiteral("*.mdb")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList paths = listFilesByExtension(m_app.bookDir(), QStringLiteral("*.mdb"))
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     m_list->clear();
     const QIcon bookIcon = Pictures::icon(QStringLiteral("book.png"));
     for (const QString &path : paths) {
@@ -250,7 +248,8 @@ void BookListWindow::onDelete()
         return;
     QFile file(path);
     if (!file.remove()) {
-        Dialogs::notice(this, QStringLiteral("账本文件无法删除: ") + path + QStringLiteral("\n\n") + file.errorString());
+        Dialogs::notice(this,
+                        QStringLiteral("账本文件无法删除: ") + path + QStringLiteral("\n\n") + file.errorString());
         return;
     }
     fill();

@@ -1,13 +1,13 @@
 #include "NewBookWindow.h"
 
-#include "ui/common/Dialogs.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
 #include "platform/GbkCodec.h"
+#include "store/BookPeek.h"
 #include "store/BookTemplate.h"
 #include "store/PasswordHash.h"
 #include "ui/books/BookFiles.h"
-#include "store/BookPeek.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Pictures.h"
 
 #include <QFile>
@@ -42,11 +42,7 @@ QFrame *separator(QWidget *parent, int top)
 } // namespace
 
 NewBookWindow::NewBookWindow(LedgerApp &app, BookPeek &peek, Mode mode, const QString &path, QWidget *parent)
-    : QDialog(parent)
-    , m_app(app)
-    , m_peek(peek)
-    , m_mode(mode)
-    , m_path(path)
+    : QDialog(parent), m_app(app), m_peek(peek), m_mode(mode), m_path(path)
 {
     setObjectName(QStringLiteral("newBookWindow"));
     setFixedSize(DesignWidth, DesignHeight);
@@ -111,7 +107,8 @@ void NewBookWindow::createRows()
     m_fileNameBox = addRow(BannerHeight + 75, QStringLiteral("数据库名称"), QStringLiteral("建议使用默认名称"), true);
     m_fileNameBox->setObjectName(QStringLiteral("fileNameBox"));
     m_fileNameBox->setText(QStringLiteral("我的账目.mdb"));
-    m_passwordBox = addRow(BannerHeight + 120, QStringLiteral("访问密码"), QStringLiteral("密码留空表示不设密码"), false);
+    m_passwordBox = addRow(BannerHeight + 120, QStringLiteral("访问密码"), QStringLiteral("密码留空表示不设密码"),
+                           false);
     m_passwordBox->setObjectName(QStringLiteral("passwordBox"));
     m_passwordBox->setEchoMode(QLineEdit::Password);
 }

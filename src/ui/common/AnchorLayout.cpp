@@ -3,8 +3,7 @@
 #include <QEvent>
 #include <QWidget>
 
-AnchorLayout::AnchorLayout(QWidget *parent)
-    : QObject(parent)
+AnchorLayout::AnchorLayout(QWidget *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("AnchorLayout"));
     parent->installEventFilter(this);
@@ -42,12 +41,24 @@ void AnchorLayout::attach(QWidget *control, bool left, bool top, bool right, boo
 void AnchorLayout::attach(QWidget *control, Preset preset)
 {
     switch (preset) {
-    case AllSides: attach(control, true, true, true, true); break;
-    case LeftBottom: attach(control, true, false, false, true); break;
-    case RightBottom: attach(control, false, false, true, true); break;
-    case LeftTopBottom: attach(control, true, true, false, true); break;
-    case LeftRightBottom: attach(control, true, false, true, true); break;
-    case TopRightBottom: attach(control, false, true, true, true); break;
+    case AllSides:
+        attach(control, true, true, true, true);
+        break;
+    case LeftBottom:
+        attach(control, true, false, false, true);
+        break;
+    case RightBottom:
+        attach(control, false, false, true, true);
+        break;
+    case LeftTopBottom:
+        attach(control, true, true, false, true);
+        break;
+    case LeftRightBottom:
+        attach(control, true, false, true, true);
+        break;
+    case TopRightBottom:
+        attach(control, false, true, true, true);
+        break;
     }
 }
 

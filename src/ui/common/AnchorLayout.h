@@ -16,12 +16,12 @@ class AnchorLayout : public QObject
 public:
     // Numbered anchor sets used across the windows.
     enum Preset {
-        AllSides = 1,             // left, top, right, bottom
-        LeftBottom = 2,           // left, bottom
-        RightBottom = 3,          // right, bottom
-        LeftTopBottom = 4,        // left, top, bottom
-        LeftRightBottom = 5,      // left, right, bottom
-        TopRightBottom = 6,       // top, right, bottom
+        AllSides = 1, // left, top, right, bottom
+        LeftBottom = 2, // left, bottom
+        RightBottom = 3, // right, bottom
+        LeftTopBottom = 4, // left, top, bottom
+        LeftRightBottom = 5, // left, right, bottom
+        TopRightBottom = 6, // top, right, bottom
     };
 
     // Records the control's present distances from its parent's edges.

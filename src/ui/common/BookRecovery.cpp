@@ -44,8 +44,9 @@ bool settle(QWidget *parent, BookDatabase &book)
         return false;
     }
     book.damageRepaired(app.bookPath);
-    Dialogs::notice(parent, QStringLiteral("账本 %1 已用 %2 的备份恢复。\n损坏的文件保存为 %3")
-                                .arg(app.bookPath, copy->label(), restored.keptDamaged));
+    Dialogs::notice(parent,
+                    QStringLiteral("账本 %1 已用 %2 的备份恢复。\n损坏的文件保存为 %3")
+                        .arg(app.bookPath, copy->label(), restored.keptDamaged));
     return book.reopen() && book.readHeader();
 }
 

@@ -16,11 +16,16 @@ namespace {
 QMessageBox::Icon boxIcon(Dialogs::Icon icon)
 {
     switch (icon) {
-    case Dialogs::Icon::Information: return QMessageBox::Information;
-    case Dialogs::Icon::Question: return QMessageBox::Question;
-    case Dialogs::Icon::Warning: return QMessageBox::Warning;
-    case Dialogs::Icon::Critical: return QMessageBox::Critical;
-    case Dialogs::Icon::None: break;
+    case Dialogs::Icon::Information:
+        return QMessageBox::Information;
+    case Dialogs::Icon::Question:
+        return QMessageBox::Question;
+    case Dialogs::Icon::Warning:
+        return QMessageBox::Warning;
+    case Dialogs::Icon::Critical:
+        return QMessageBox::Critical;
+    case Dialogs::Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -28,8 +33,7 @@ QMessageBox::Icon boxIcon(Dialogs::Icon icon)
 class WidgetDialogs final : public Dialogs
 {
 public:
-    Answer message(QWidget *parent, const QString &title, const QString &text, Icon icon,
-                   Buttons buttons) override
+    Answer message(QWidget *parent, const QString &title, const QString &text, Icon icon, Buttons buttons) override
     {
         QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, parent);
         box.setTextFormat(Qt::PlainText);
@@ -46,8 +50,7 @@ public:
         return Answer::Ok;
     }
 
-    std::optional<QString> askText(QWidget *parent, const QString &title, const QString &prompt,
-                                   bool masked) override
+    std::optional<QString> askText(QWidget *parent, const QString &title, const QString &prompt, bool masked) override
     {
         QInputDialog dialog(parent);
         dialog.setWindowTitle(title);
@@ -114,7 +117,8 @@ void Dialogs::engineError(const QString &text)
 {
     if (text == toldInThisAction())
         return;
-    QWidget *parent = qobject_cast<QApplication *>(QCoreApplication::instance()) ? QApplication::activeWindow() : nullptr;
+    QWidget *parent = qobject_cast<QApplication *>(QCoreApplication::instance()) ? QApplication::activeWindow()
+                                                                                 : nullptr;
     instance().message(parent, LedgerApp::Title, text, Icon::None, Buttons::Ok);
     rememberTold(text);
 }
@@ -135,6 +139,7 @@ void Dialogs::installProblemReporter()
         if (QThread::currentThread() == application->thread())
             engineError(message);
         else
-            QMetaObject::invokeMethod(application, [message] { engineError(message); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                application, [message] { engineError(message); }, Qt::QueuedConnection);
     });
 }

@@ -17,13 +17,12 @@ public:
 
     virtual ~Dialogs() = default;
 
-    virtual Answer message(QWidget *parent, const QString &title, const QString &text, Icon icon,
-                           Buttons buttons) = 0;
+    virtual Answer message(QWidget *parent, const QString &title, const QString &text, Icon icon, Buttons buttons) = 0;
 
     // A one-line text question whose title carries the question. Returns nothing when the user
     // cancels. Masked dialogs hide what is typed (passwords).
-    virtual std::optional<QString> askText(QWidget *parent, const QString &title,
-                                           const QString &prompt, bool masked) = 0;
+    virtual std::optional<QString> askText(QWidget *parent, const QString &title, const QString &prompt,
+                                           bool masked) = 0;
 
     static Dialogs &instance();
     // Replaces the dialogs of the program; nullptr restores the real ones. Not owned.

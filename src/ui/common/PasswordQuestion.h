@@ -15,8 +15,7 @@ public:
     PasswordQuestion(QString title, QString wrongText, QString wrongTitle);
 
     // True when the typed password is accepted. typed receives the answer, also a wrong one.
-    bool ask(QWidget *parent, const std::function<bool(const QString &typed)> &accepts,
-             QString *typed = nullptr) const;
+    bool ask(QWidget *parent, const std::function<bool(const QString &typed)> &accepts, QString *typed = nullptr) const;
 
 private:
     QString m_title;

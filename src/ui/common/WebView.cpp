@@ -10,10 +10,8 @@ WebView::Factory &installedFactory()
 
 } // namespace
 
-WebView::WebView(QWidget *parent)
-    : QWidget(parent)
-{
-}
+WebView::WebView(QWidget *parent) : QWidget(parent)
+{ }
 
 WebView *WebView::create(QWidget *parent)
 {

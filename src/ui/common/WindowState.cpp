@@ -30,9 +30,15 @@ void apply(QWidget *window, int state)
         }
         break;
     }
-    case 2: window->setWindowState(Qt::WindowMinimized); break;
-    case 3: window->setWindowState(Qt::WindowMaximized); break;
-    default: window->setWindowState(Qt::WindowNoState); break;
+    case 2:
+        window->setWindowState(Qt::WindowMinimized);
+        break;
+    case 3:
+        window->setWindowState(Qt::WindowMaximized);
+        break;
+    default:
+        window->setWindowState(Qt::WindowNoState);
+        break;
     }
 }
 

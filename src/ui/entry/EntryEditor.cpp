@@ -2,13 +2,13 @@
 
 #include "app/Clock.h"
 #include "app/DateTexts.h"
-#include "ui/common/Dialogs.h"
 #include "app/LedgerApp.h"
 #include "app/TextHelpers.h"
 #include "store/BookDatabase.h"
 #include "store/EntryStore.h"
 #include "store/Transaction.h"
 #include "store/UsageCounters.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Pictures.h"
 #include "ui/entry/KeypadWindow.h"
 #include "ui/entry/PeopleWindow.h"
@@ -56,10 +56,7 @@ QString kindCaption(EntryKind kind)
 }
 } // namespace
 
-EntryEditor::EntryEditor(LedgerApp &app, BookDatabase &book)
-    : QDialog(nullptr)
-    , m_app(app)
-    , m_book(book)
+EntryEditor::EntryEditor(LedgerApp &app, BookDatabase &book) : QDialog(nullptr), m_app(app), m_book(book)
 {
     setObjectName(QStringLiteral("entryEditor"));
     setWindowIcon(Pictures::appIcon());
@@ -137,8 +134,8 @@ void EntryEditor::createNoteRow()
     m_noteBox->setGeometry(ControlLeft, NoteTop, ControlWidth, NoteHeight);
     m_noteLabel = addFieldLabel(QStringLiteral("支出说明"), NoteTop, false, m_noteBox);
 
-    m_tagButton = addFlatButton(QStringLiteral("tagButton"), QStringLiteral("tags.png"),
-                                QStringLiteral("选择标签"), NoteTop);
+    m_tagButton = addFlatButton(QStringLiteral("tagButton"), QStringLiteral("tags.png"), QStringLiteral("选择标签"),
+                                NoteTop);
     connect(m_tagButton, &QToolButton::clicked, this, [this] { m_tagMenu->show(kind(), QCursor::pos()); });
 }
 
@@ -306,8 +303,10 @@ void EntryEditor::showKind(EntryKind kind)
 {
     const QString caption = kindCaption(kind);
     const std::pair<QLabel *, QWidget *> fields[] = {
-        {m_amountLabel, m_amountBox}, {m_dateLabel, m_datePicker},
-        {m_noteLabel, m_noteBox}, {m_personLabel, m_personBox},
+        {m_amountLabel, m_amountBox},
+        {m_dateLabel, m_datePicker},
+        {m_noteLabel, m_noteBox},
+        {m_personLabel, m_personBox},
     };
     for (const auto &[label, control] : fields) {
         label->setText(caption + label->text().mid(2));

@@ -91,8 +91,7 @@ private:
     void createPersonRow();
     void createButtons();
     QLabel *addFieldLabel(const QString &text, int top, bool required, QWidget *control);
-    QToolButton *addFlatButton(const QString &objectName, const QString &picture, const QString &caption,
-                               int top);
+    QToolButton *addFlatButton(const QString &objectName, const QString &picture, const QString &caption, int top);
 
     void open(Mode mode, qint64 entryNumber);
     void prepareForm();
@@ -104,8 +103,7 @@ private:
     void setAmountFromKeypad(const QString &amount);
     void closePickWindows();
 
-    bool saveEntry(EntryKind kind, double amount, const QDateTime &when, const QString &note,
-                   const QString &person);
+    bool saveEntry(EntryKind kind, double amount, const QDateTime &when, const QString &note, const QString &person);
     bool countUses(EntryKind kind, double amount, const QString &note, const QString &person);
     bool keepsOpenAfterAdd() const;
     void readyForNextEntry();

@@ -15,8 +15,7 @@ constexpr int KeysTop = 48;
 constexpr int RowGap = 8;
 } // namespace
 
-KeypadWindow::KeypadWindow(QWidget *editor, int clickX, const QString &amount)
-    : QDialog(editor)
+KeypadWindow::KeypadWindow(QWidget *editor, int clickX, const QString &amount) : QDialog(editor)
 {
     setObjectName(QStringLiteral("keypadWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -56,8 +55,7 @@ QPushButton *KeypadWindow::addButton(const QString &caption, int column, int row
 {
     auto *button = new QPushButton(caption, this);
     button->setAutoDefault(false);
-    button->setGeometry(KeysLeft + column * (KeyWidth + Gap), KeysTop + row * (KeyHeight + RowGap), width,
-                        KeyHeight);
+    button->setGeometry(KeysLeft + column * (KeyWidth + Gap), KeysTop + row * (KeyHeight + RowGap), width, KeyHeight);
     return button;
 }
 

@@ -1,7 +1,7 @@
 #include "PeopleWindow.h"
 
-#include "ui/common/Dialogs.h"
 #include "store/UsageCounters.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Pictures.h"
 
 #include <QHeaderView>
@@ -14,9 +14,7 @@ constexpr int NumberColumn = 0;
 constexpr int NameColumn = 1;
 } // namespace
 
-PeopleWindow::PeopleWindow(BookDatabase &book, QWidget *editor)
-    : QDialog(editor)
-    , m_book(book)
+PeopleWindow::PeopleWindow(BookDatabase &book, QWidget *editor) : QDialog(editor), m_book(book)
 {
     setObjectName(QStringLiteral("peopleWindow"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -10,12 +10,8 @@ namespace {
 const char *const MoreTagsProperty = "moreTags";
 } // namespace
 
-TagMenu::TagMenu(BookDatabase &book, QWidget *owner)
-    : QObject(owner)
-    , m_book(book)
-    , m_owner(owner)
-{
-}
+TagMenu::TagMenu(BookDatabase &book, QWidget *owner) : QObject(owner), m_book(book), m_owner(owner)
+{ }
 
 std::unique_ptr<QMenu> TagMenu::build(EntryKind kind) const
 {

@@ -13,16 +13,17 @@ constexpr int WindowHeight = 398;
 constexpr int Margin = 4;
 } // namespace
 
-TagPickerWindow::TagPickerWindow(EntryKind kind, QWidget *editor)
-    : QDialog(editor)
+TagPickerWindow::TagPickerWindow(EntryKind kind, QWidget *editor) : QDialog(editor)
 {
     setObjectName(QStringLiteral("tagPickerWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("选择标签"));
     setFixedSize(WindowWidth, WindowHeight);
 
-    m_expensePanel = createPanel(QStringLiteral("expenseTagPanel"), QStringLiteral("日常支出标签(双击选择)"), m_expenseTree);
-    m_incomePanel = createPanel(QStringLiteral("incomeTagPanel"), QStringLiteral("日常收入标签(双击选择)"), m_incomeTree);
+    m_expensePanel = createPanel(QStringLiteral("expenseTagPanel"), QStringLiteral("日常支出标签(双击选择)"),
+                                 m_expenseTree);
+    m_incomePanel = createPanel(QStringLiteral("incomeTagPanel"), QStringLiteral("日常收入标签(双击选择)"),
+                                m_incomeTree);
     m_expensePanel->setVisible(kind == EntryKind::Expense);
     m_incomePanel->setVisible(kind == EntryKind::Income);
     fillTree(m_incomeTree, TagCatalogue::income());

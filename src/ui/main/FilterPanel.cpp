@@ -22,8 +22,7 @@ QDateEdit *createDatePicker(QWidget *parent, const QString &name)
 
 } // namespace
 
-FilterPanel::FilterPanel(QWidget *parent)
-    : QFrame(parent)
+FilterPanel::FilterPanel(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("filterPanel"));
     setFrameShape(QFrame::Box);
@@ -85,7 +84,8 @@ void FilterPanel::createRangeLine()
     m_rangeButton = new QPushButton(QStringLiteral("确定"), this);
     m_rangeButton->setObjectName(QStringLiteral("rangeButton"));
     m_rangeButton->setGeometry(400, 69, 64, 26);
-    connect(m_rangeButton, &QPushButton::clicked, this, [this] { emit rangeRequested(m_start->date(), m_end->date()); });
+    connect(m_rangeButton, &QPushButton::clicked, this,
+            [this] { emit rangeRequested(m_start->date(), m_end->date()); });
 }
 
 void FilterPanel::createCloseMark()

@@ -2,21 +2,22 @@
 
 #include "app/Clock.h"
 #include "app/DateTexts.h"
-#include "ui/common/DateRangeCheck.h"
-#include "ui/common/Dialogs.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
 #include "app/StoragePaths.h"
+#include "net/ServiceAddresses.h"
 #include "platform/ExitSignals.h"
-#include "ui/common/BookAccess.h"
 #include "report/ReportImages.h"
-#include "ui/common/BookRecovery.h"
 #include "store/BookDatabase.h"
 #include "store/BookTemplate.h"
 #include "store/EntryStore.h"
-#include "ui/common/AnchorLayout.h"
-#include "ui/common/Pictures.h"
 #include "ui/books/BookListWindow.h"
+#include "ui/common/AnchorLayout.h"
+#include "ui/common/BookAccess.h"
+#include "ui/common/BookRecovery.h"
+#include "ui/common/DateRangeCheck.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/Pictures.h"
 #include "ui/common/WindowState.h"
 #include "ui/entry/EntryEditor.h"
 #include "ui/main/FilterPanel.h"
@@ -26,7 +27,6 @@
 #include "ui/main/ViewChoicePanel.h"
 #include "ui/mobile/MobileEntriesWindow.h"
 #include "ui/notepad/NotepadWindow.h"
-#include "net/ServiceAddresses.h"
 #include "ui/online/ContactWindow.h"
 #include "ui/online/ListExport.h"
 #include "ui/online/OpenInBrowser.h"
@@ -62,10 +62,7 @@ const QString PendingTip = QStringLiteral("此功能将在以后的版本中提�
 } // namespace
 
 MainWindow::MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
-    : QMainWindow(parent)
-    , m_app(app)
-    , m_book(book)
-    , m_client(new QWidget(this))
+    : QMainWindow(parent), m_app(app), m_book(book), m_client(new QWidget(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     m_client->setObjectName(QStringLiteral("clientArea"));
@@ -134,9 +131,8 @@ void MainWindow::createBanner()
 
     m_systemMenuButton = createLabelButton(QStringLiteral("系统菜单▼"), QStringLiteral("systemMenuButton"),
                                            QRect(DesignWidth - 104, 40, 94, 24));
-    connect(m_systemMenuButton, &QToolButton::clicked, this, [this] {
-        m_systemMenu->popup(m_systemMenuButton->mapToGlobal(QPoint(0, m_systemMenuButton->height())));
-    });
+    connect(m_systemMenuButton, &QToolButton::clicked, this,
+            [this] { m_systemMenu->popup(m_systemMenuButton->mapToGlobal(QPoint(0, m_systemMenuButton->height()))); });
 }
 
 QToolButton *MainWindow::createLabelButton(const QString &text, const QString &name, const QRect &geometry)
@@ -233,33 +229,35 @@ QMenu *MainWindow::createMenu(const QString &title, const QString &objectName, s
 
 void MainWindow::createMenus()
 {
-    m_systemMenu = createMenu(QStringLiteral("快速菜单"), QStringLiteral("systemMenu"), {
-        {"bookListAction", QStringLiteral("多账本管理"), &MainWindow::openBookList},
-        {"", QString(), nullptr},
-        {"statisticsAction", QStringLiteral("统计报表"), &MainWindow::openStatistics},
-        {"mobileAction", QStringLiteral("手机记账"), &MainWindow::openMobileEntries},
-        {"notepadAction", QStringLiteral("私密记事本"), &MainWindow::openNotepad},
-        {"", QString(), nullptr},
-        {"optionsAction", QStringLiteral("软件选项"), &MainWindow::openOptions},
-        {"", QString(), nullptr},
-        {"helpAction", QStringLiteral("使用帮助"), &MainWindow::showHelp},
-        {"", QString(), nullptr},
-        {"updateAction", QStringLiteral("检测升级"), &MainWindow::checkForUpdate},
-        {"contactAction", QStringLiteral("联系我们"), &MainWindow::openContact},
-        {"homePageAction", QStringLiteral("软件主页"), &MainWindow::showHomePage},
-        {"", QString(), nullptr},
-        {"exitAction", QStringLiteral("退出软件"), &MainWindow::exitProgram},
-    });
-    m_listMenu = createMenu(QStringLiteral("表格菜单"), QStringLiteral("listMenu"), {
-        {"modifyAction", QStringLiteral("修改"), &MainWindow::modifyEntry},
-        {"deleteAction", QStringLiteral("删除"), &MainWindow::deleteEntry},
-        {"refreshAction", QStringLiteral("刷新"), &MainWindow::refresh},
-        {"shareAction", QStringLiteral("分享到微博"), &MainWindow::shareSelected},
-        {"", QString(), nullptr},
-        {"filterAction", QStringLiteral("按指定时间显示"), &MainWindow::showFilterPanel},
-        {"webPageAction", QStringLiteral("以网页形式显示"), &MainWindow::showListAsWebPage},
-        {"textAction", QStringLiteral("以文本形式显示"), &MainWindow::showListAsText},
-    });
+    m_systemMenu = createMenu(QStringLiteral("快速菜单"), QStringLiteral("systemMenu"),
+                              {
+                                  {"bookListAction", QStringLiteral("多账本管理"), &MainWindow::openBookList},
+                                  {"", QString(), nullptr},
+                                  {"statisticsAction", QStringLiteral("统计报表"), &MainWindow::openStatistics},
+                                  {"mobileAction", QStringLiteral("手机记账"), &MainWindow::openMobileEntries},
+                                  {"notepadAction", QStringLiteral("私密记事本"), &MainWindow::openNotepad},
+                                  {"", QString(), nullptr},
+                                  {"optionsAction", QStringLiteral("软件选项"), &MainWindow::openOptions},
+                                  {"", QString(), nullptr},
+                                  {"helpAction", QStringLiteral("使用帮助"), &MainWindow::showHelp},
+                                  {"", QString(), nullptr},
+                                  {"updateAction", QStringLiteral("检测升级"), &MainWindow::checkForUpdate},
+                                  {"contactAction", QStringLiteral("联系我们"), &MainWindow::openContact},
+                                  {"homePageAction", QStringLiteral("软件主页"), &MainWindow::showHomePage},
+                                  {"", QString(), nullptr},
+                                  {"exitAction", QStringLiteral("退出软件"), &MainWindow::exitProgram},
+                              });
+    m_listMenu = createMenu(QStringLiteral("表格菜单"), QStringLiteral("listMenu"),
+                            {
+                                {"modifyAction", QStringLiteral("修改"), &MainWindow::modifyEntry},
+                                {"deleteAction", QStringLiteral("删除"), &MainWindow::deleteEntry},
+                                {"refreshAction", QStringLiteral("刷新"), &MainWindow::refresh},
+                                {"shareAction", QStringLiteral("分享到微博"), &MainWindow::shareSelected},
+                                {"", QString(), nullptr},
+                                {"filterAction", QStringLiteral("按指定时间显示"), &MainWindow::showFilterPanel},
+                                {"webPageAction", QStringLiteral("以网页形式显示"), &MainWindow::showListAsWebPage},
+                                {"textAction", QStringLiteral("以文本形式显示"), &MainWindow::showListAsText},
+                            });
 }
 
 void MainWindow::attachAnchors()

@@ -10,8 +10,7 @@ constexpr int ButtonHeight = 59;
 constexpr int Spacing = 8;
 } // namespace
 
-NavigationPanel::NavigationPanel(QWidget *parent)
-    : QWidget(parent)
+NavigationPanel::NavigationPanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("navigationPanel"));
     m_buttons[Add] = addButton(QStringLiteral("nav-add"), QStringLiteral("我要记账"), 0);

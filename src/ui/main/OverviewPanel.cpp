@@ -2,10 +2,10 @@
 
 #include "app/Clock.h"
 #include "app/DateTexts.h"
-#include "ui/common/Dialogs.h"
 #include "app/LedgerApp.h"
 #include "app/TextHelpers.h"
 #include "store/BookDatabase.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Pictures.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/main/OverviewSummary.h"
@@ -21,9 +21,7 @@ const QString ValueCaptions[3] = {QStringLiteral("支出"), QStringLiteral("收�
 } // namespace
 
 OverviewPanel::OverviewPanel(LedgerApp &app, BookDatabase &book, QWidget *parent)
-    : QFrame(parent)
-    , m_app(app)
-    , m_book(book)
+    : QFrame(parent), m_app(app), m_book(book)
 {
     setObjectName(QStringLiteral("overviewPanel"));
     setFrameShape(QFrame::StyledPanel);

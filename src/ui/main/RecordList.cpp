@@ -2,28 +2,23 @@
 
 #include "app/DateTexts.h"
 #include "app/LedgerApp.h"
-#include "ui/common/BookAccess.h"
 #include "store/BookDatabase.h"
+#include "ui/common/BookAccess.h"
 #include "ui/main/ViewChoicePanel.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QRadioButton>
 
-
 RecordList::RecordList(LedgerApp &app, BookDatabase &book, QWidget *parent)
-    : QTableView(parent)
-    , m_app(app)
-    , m_book(book)
-    , m_model(new RecordListModel(this))
+    : QTableView(parent), m_app(app), m_book(book), m_model(new RecordListModel(this))
 {
     setObjectName(QStringLiteral("recordList"));
     setModel(m_model);
     setUpColumns();
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &RecordList::onSelectionChanged);
-    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        emit entryActivated(m_model->entryNumberAt(index.row()));
-    });
+    connect(this, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit entryActivated(m_model->entryNumberAt(index.row())); });
 }
 
 void RecordList::setUpColumns()
@@ -55,9 +50,12 @@ void RecordList::setViewChoice(ViewChoicePanel *views)
 RecordListModel::Selection RecordList::standingSelection(int view) const
 {
     switch (view) {
-    case ViewChoicePanel::ThisMonth: return EntryQueries::Selection::month(dateKeysOf().month);
-    case ViewChoicePanel::All: return EntryQueries::Selection::all();
-    default: return EntryQueries::Selection::last100();
+    case ViewChoicePanel::ThisMonth:
+        return EntryQueries::Selection::month(dateKeysOf().month);
+    case ViewChoicePanel::All:
+        return EntryQueries::Selection::all();
+    default:
+        return EntryQueries::Selection::last100();
     }
 }
 

@@ -18,15 +18,13 @@ QString oneLine(QString text)
 } // namespace
 
 RecordListModel::RecordListModel(QObject *parent)
-    : QAbstractTableModel(parent)
-    , m_cache(CachedEntries)
-    , m_neutralIcon(Pictures::icon(QStringLiteral("list-neutral.png")))
-    , m_thisMonthIcon(Pictures::icon(QStringLiteral("list-month.png")))
-    , m_expenseIcon(Pictures::icon(QStringLiteral("list-expense.png")))
-    , m_incomeIcon(Pictures::icon(QStringLiteral("list-income.png")))
-    , m_totalIcon(Pictures::icon(QStringLiteral("list-total.png")))
-{
-}
+    : QAbstractTableModel(parent), m_cache(CachedEntries),
+      m_neutralIcon(Pictures::icon(QStringLiteral("list-neutral.png"))),
+      m_thisMonthIcon(Pictures::icon(QStringLiteral("list-month.png"))),
+      m_expenseIcon(Pictures::icon(QStringLiteral("list-expense.png"))),
+      m_incomeIcon(Pictures::icon(QStringLiteral("list-income.png"))),
+      m_totalIcon(Pictures::icon(QStringLiteral("list-total.png")))
+{ }
 
 bool RecordListModel::load(EntryQueries &queries, const Selection &selection, Colouring colouring,
                            const QString &thisMonthKey)
@@ -76,9 +74,9 @@ QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
-    static const QStringList headers = {QStringLiteral("编号"),     QStringLiteral("日期"),
-                                        QStringLiteral("支出金额"), QStringLiteral("收入金额"),
-                                        QStringLiteral("经手人"),   QStringLiteral("备注(双击修改)"),
+    static const QStringList headers = {QStringLiteral("编号"),      QStringLiteral("日期"),
+                                        QStringLiteral("支出金额"),  QStringLiteral("收入金额"),
+                                        QStringLiteral("经手人"),    QStringLiteral("备注(双击修改)"),
                                         QStringLiteral("数据库编号")};
     return headers.value(section);
 }
@@ -144,14 +142,22 @@ QVariant RecordListModel::data(const QModelIndex &index, int role) const
 QVariant RecordListModel::entryText(int row, int column, const Entry &entry) const
 {
     switch (column) {
-    case RowNumber: return QString::number(row + 1);
-    case Day: return entry.day;
-    case Expense: return isNonZeroAmount(entry.expense) ? amountText(entry.expense) : QString();
-    case Income: return isNonZeroAmount(entry.income) ? amountText(entry.income) : QString();
-    case Person: return entry.person;
-    case Note: return entry.note.isEmpty() ? QStringLiteral("无") : entry.note;
-    case EntryNumber: return QString::number(entryNumberAt(row));
-    default: return QVariant();
+    case RowNumber:
+        return QString::number(row + 1);
+    case Day:
+        return entry.day;
+    case Expense:
+        return isNonZeroAmount(entry.expense) ? amountText(entry.expense) : QString();
+    case Income:
+        return isNonZeroAmount(entry.income) ? amountText(entry.income) : QString();
+    case Person:
+        return entry.person;
+    case Note:
+        return entry.note.isEmpty() ? QStringLiteral("无") : entry.note;
+    case EntryNumber:
+        return QString::number(entryNumberAt(row));
+    default:
+        return QVariant();
     }
 }
 
@@ -204,9 +210,13 @@ QVariant RecordListModel::totalsData(int column, int role) const
     if (role != Qt::DisplayRole)
         return QVariant();
     switch (column) {
-    case Day: return QStringLiteral("统计信息");
-    case Expense: return QStringLiteral("总支出:") + amountText(m_totalExpense);
-    case Income: return QStringLiteral("总收入:") + amountText(m_totalIncome);
-    default: return QVariant();
+    case Day:
+        return QStringLiteral("统计信息");
+    case Expense:
+        return QStringLiteral("总支出:") + amountText(m_totalExpense);
+    case Income:
+        return QStringLiteral("总收入:") + amountText(m_totalIncome);
+    default:
+        return QVariant();
     }
 }

@@ -3,8 +3,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-ViewChoicePanel::ViewChoicePanel(QWidget *parent)
-    : QWidget(parent)
+ViewChoicePanel::ViewChoicePanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("viewPanel"));
     addButton(QStringLiteral("显示最近100条记录"), Last100, 0, 150);

@@ -65,9 +65,7 @@ MobileEntriesWindow *MobileEntriesWindow::open(LedgerApp &app, BookDatabase &boo
 }
 
 MobileEntriesWindow::MobileEntriesWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
-    : QDialog(parent, Qt::Window)
-    , m_app(app)
-    , m_book(book)
+    : QDialog(parent, Qt::Window), m_app(app), m_book(book)
 {
     setObjectName(QStringLiteral("mobileEntriesWindow"));
     setWindowTitle(QStringLiteral("手机记账"));

@@ -11,8 +11,7 @@ QStandardItem *cell(const QString &text)
 
 } // namespace
 
-MobileEntryModel::MobileEntryModel(QObject *parent)
-    : QStandardItemModel(0, ColumnCount, parent)
+MobileEntryModel::MobileEntryModel(QObject *parent) : QStandardItemModel(0, ColumnCount, parent)
 {
     setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("日期"), QStringLiteral("类型"),
                                QStringLiteral("金额"), QStringLiteral("说明"), QStringLiteral("ID"),

@@ -13,10 +13,7 @@ MobileServiceTask *MobileServiceTask::remove(const MobileEntryService &service, 
 
 MobileServiceTask::MobileServiceTask(Kind kind, const MobileEntryService &service, const QString &phone,
                                      const QString &serviceId)
-    : m_kind(kind)
-    , m_service(service)
-    , m_phone(phone)
-    , m_serviceId(serviceId)
+    : m_kind(kind), m_service(service), m_phone(phone), m_serviceId(serviceId)
 {
     qRegisterMetaType<MobileFetchResult>();
     qRegisterMetaType<WebReply>();

@@ -21,8 +21,7 @@ public:
     // Made ready to download the entries of the phone: start() it once fetched() is connected.
     static MobileServiceTask *fetch(const MobileEntryService &service, const QString &phone);
     // Made ready to ask the service to delete one entry: start() it once removed() is connected.
-    static MobileServiceTask *remove(const MobileEntryService &service, const QString &serviceId,
-                                     const QString &phone);
+    static MobileServiceTask *remove(const MobileEntryService &service, const QString &serviceId, const QString &phone);
 
     const QString &phone() const { return m_phone; }
 
@@ -39,8 +38,7 @@ protected:
 private:
     enum class Kind { Fetch, Remove };
 
-    MobileServiceTask(Kind kind, const MobileEntryService &service, const QString &phone,
-                      const QString &serviceId);
+    MobileServiceTask(Kind kind, const MobileEntryService &service, const QString &phone, const QString &serviceId);
     static MobileServiceTask *made(MobileServiceTask *task);
 
     const Kind m_kind;

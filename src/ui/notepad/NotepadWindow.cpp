@@ -2,19 +2,19 @@
 
 #include "app/Clock.h"
 #include "app/DateTexts.h"
-#include "ui/common/Dialogs.h"
 #include "app/LedgerApp.h"
 #include "store/PasswordHash.h"
 #include "ui/common/AnchorLayout.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/PasswordQuestion.h"
 #include "ui/common/Pictures.h"
 #include "ui/common/WindowState.h"
 
 #include <QCloseEvent>
 #include <QHash>
-#include <QPointer>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -69,10 +69,13 @@ NotepadWindow *NotepadWindow::askPassword(LedgerApp &app, BookDatabase &book)
     QString typed;
     const PasswordQuestion question(QStringLiteral("记事本已被加密,请输入密码"), QStringLiteral("对不起,密码错误"),
                                     QStringLiteral("提示"));
-    const bool accepted = question.ask(nullptr, [&](const QString &answer) {
-        stored = store.storedPassword();
-        return PasswordHash::matches(stored, answer);
-    }, &typed);
+    const bool accepted = question.ask(
+        nullptr,
+        [&](const QString &answer) {
+            stored = store.storedPassword();
+            return PasswordHash::matches(stored, answer);
+        },
+        &typed);
     if (!accepted)
         return nullptr;
     if (!PasswordHash::isHash(stored))
@@ -92,9 +95,7 @@ NotepadWindow *NotepadWindow::openWindow(LedgerApp &app, BookDatabase &book)
 }
 
 NotepadWindow::NotepadWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
-    : QDialog(parent, Qt::Window)
-    , m_app(app)
-    , m_store(app, book)
+    : QDialog(parent, Qt::Window), m_app(app), m_store(app, book)
 {
     setObjectName(QStringLiteral("notepadWindow"));
     setWindowTitle(QStringLiteral("私密记事本"));
@@ -206,7 +207,8 @@ void NotepadWindow::changePassword(const QString &stored)
     }
     const QString password = Dialogs::askLine(this, QStringLiteral("请输入新密码,留空为清空密码"), true);
     if (storePassword(password))
-        Dialogs::notice(this, password.isEmpty() ? QStringLiteral("密码已被成功清空") : QStringLiteral("新密码设置成功,请牢记"));
+        Dialogs::notice(
+            this, password.isEmpty() ? QStringLiteral("密码已被成功清空") : QStringLiteral("新密码设置成功,请牢记"));
 }
 
 bool NotepadWindow::storePassword(const QString &password)

@@ -17,16 +17,15 @@ namespace {
 
 const QString CreditLine = QStringLiteral("%1 由 Kelvorsoft 软件工作室设计制作");
 
-const QString ContactDetails = QStringLiteral(
-    "客户服务\n"
-    "  电子邮件: service@kelvorsoft.example\n"
-    "  工作时间: 周一至周五 9:00-17:30\n"
-    "\n"
-    "技术支持\n"
-    "  电子邮件: support@kelvorsoft.example\n"
-    "  来信请写明软件版本号和出现的问题, 我们会尽快答复.\n"
-    "\n"
-    "使用中的意见和建议, 也欢迎在软件主页留言.");
+const QString ContactDetails = QStringLiteral("客户服务\n"
+                                              "  电子邮件: service@kelvorsoft.example\n"
+                                              "  工作时间: 周一至周五 9:00-17:30\n"
+                                              "\n"
+                                              "技术支持\n"
+                                              "  电子邮件: support@kelvorsoft.example\n"
+                                              "  来信请写明软件版本号和出现的问题, 我们会尽快答复.\n"
+                                              "\n"
+                                              "使用中的意见和建议, 也欢迎在软件主页留言.");
 
 QPointer<ContactWindow> &theWindow()
 {
@@ -47,8 +46,7 @@ ContactWindow *ContactWindow::showWindow()
     return window;
 }
 
-ContactWindow::ContactWindow()
-    : QDialog(nullptr)
+ContactWindow::ContactWindow() : QDialog(nullptr)
 {
     setObjectName(QStringLiteral("contactWindow"));
     setAttribute(Qt::WA_DeleteOnClose);

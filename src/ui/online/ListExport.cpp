@@ -47,11 +47,8 @@ bool writeExport(QWidget *parent, const QString &path, const QByteArray &bytes, 
 } // namespace
 
 ListExport::ListExport(const LedgerApp &app, BookDatabase &book, const QTableView &list)
-    : m_app(app)
-    , m_book(book)
-    , m_list(list)
-{
-}
+    : m_app(app), m_book(book), m_list(list)
+{ }
 
 QString ListExport::webPagePath() const
 {
@@ -122,7 +119,6 @@ void ListExport::showAsText()
         text.addRow(cellsOf(row, false));
 
     const QString path = textPath();
-    if (writeExport(dialogParent(), path, text.bytes(), SafeFileWriter::Sync::ToDisk,
-                    QStringLiteral("文本形式的列表")))
+    if (writeExport(dialogParent(), path, text.bytes(), SafeFileWriter::Sync::ToDisk, QStringLiteral("文本形式的列表")))
         Shell::instance().openFile(path);
 }

@@ -36,7 +36,8 @@ const QString PageStart = QStringLiteral(
     "\n"
     "<!-- 分享按钮 开始 -->\n"
     "<div id=\"kshare\" class=\"kshare_tools\" data-url=\"{/网址}\">\n"
-    "<a class=\"kshare_weibo\" href=\"#\" title=\"分享到微博\"><img src=\"{/按钮图片}\" border=\"0\" alt=\"分享到微博\"></a>\n"
+    "<a class=\"kshare_weibo\" href=\"#\" title=\"分享到微博\"><img src=\"{/按钮图片}\" border=\"0\" "
+    "alt=\"分享到微博\"></a>\n"
     "</div>\n"
     "<script type=\"text/javascript\" id=\"kshare_loader\" data-account=\"{/账号}\"></script>\n");
 
@@ -47,19 +48,18 @@ const QString ShareScript = QStringLiteral(
     "document.getElementById(\"kshare_loader\").src = \"{/分享脚本}?cdnversion=\" + Math.ceil(new Date() / 3600000);\n"
     "</script>\n");
 
-const QString PageEnd = QStringLiteral(
-    "<!-- 分享按钮 结束 -->\n"
-    "\n"
-    "\n"
-    "<br>\n"
-    "<br>\n"
-    "\n"
-    "<textarea rows=\"8\" name=\"S1\" cols=\"60\">{/分享内容}</textarea>\n"
-    "\n"
-    "\n"
-    "</body>\n"
-    "\n"
-    "</html>\n");
+const QString PageEnd = QStringLiteral("<!-- 分享按钮 结束 -->\n"
+                                       "\n"
+                                       "\n"
+                                       "<br>\n"
+                                       "<br>\n"
+                                       "\n"
+                                       "<textarea rows=\"8\" name=\"S1\" cols=\"60\">{/分享内容}</textarea>\n"
+                                       "\n"
+                                       "\n"
+                                       "</body>\n"
+                                       "\n"
+                                       "</html>\n");
 
 QString addressText(const QUrl &url)
 {
@@ -82,12 +82,14 @@ HtmlText SharePage::html(const QString &shareText, const QUrl &homePage)
     const QUrl service = ServiceAddresses::shareService();
     const QString button = addressText(ServiceAddresses::pageUnder(service, QStringLiteral("/static/img/weibo.png")));
     const QString script = addressText(ServiceAddresses::pageUnder(service, QStringLiteral("/static/js/share.js")));
-    return HtmlText::fromTemplate(PageStart, {{u"{/网址}", HtmlText::escaped(addressText(homePage))},
-                                              {u"{/按钮图片}", HtmlText::escaped(button)},
-                                              {u"{/账号}", HtmlText::escaped(ServiceAddresses::shareAccount())}})
-        + HtmlText::fromTemplate(ShareScript, {{u"{/分享内容}", HtmlText::inScriptString(shareText)},
-                                               {u"{/软件名}", HtmlText::inScriptString(LedgerApp::Title)},
-                                               {u"{/分享脚本}", HtmlText::inScriptString(script)}})
+    return HtmlText::fromTemplate(PageStart,
+                                  {{u"{/网址}", HtmlText::escaped(addressText(homePage))},
+                                   {u"{/按钮图片}", HtmlText::escaped(button)},
+                                   {u"{/账号}", HtmlText::escaped(ServiceAddresses::shareAccount())}})
+        + HtmlText::fromTemplate(ShareScript,
+                                 {{u"{/分享内容}", HtmlText::inScriptString(shareText)},
+                                  {u"{/软件名}", HtmlText::inScriptString(LedgerApp::Title)},
+                                  {u"{/分享脚本}", HtmlText::inScriptString(script)}})
         + HtmlText::fromTemplate(PageEnd, {{u"{/分享内容}", HtmlText::escaped(shareText)}});
 }
 
@@ -107,8 +109,8 @@ void SharePage::shareSelected(const LedgerApp &app, const QTableView &list)
     if (parseNumber(cell(EntryNumberColumn)) <= 0)
         return;
 
-    const QString text = shareText({cell(DayColumn), cell(ExpenseColumn), cell(IncomeColumn), cell(PersonColumn),
-                                    cell(NoteColumn)});
+    const QString text = shareText(
+        {cell(DayColumn), cell(ExpenseColumn), cell(IncomeColumn), cell(PersonColumn), cell(NoteColumn)});
     const QString path = pathFor(app);
     QString message;
     if (!SafeFileWriter::writeFile(path, PageFile::bytesOf(html(text, ServiceAddresses::homePage())),

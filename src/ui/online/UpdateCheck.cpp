@@ -1,10 +1,10 @@
 #include "UpdateCheck.h"
 
-#include "ui/common/Dialogs.h"
 #include "app/LedgerApp.h"
 #include "net/WebAddress.h"
-#include "ui/online/OpenInBrowser.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/WindowState.h"
+#include "ui/online/OpenInBrowser.h"
 #include "ui/online/VersionFile.h"
 #include "updater/UpdateHandOff.h"
 
@@ -23,10 +23,7 @@ constexpr int Minimised = 2;
 } // namespace
 
 UpdateCheck::UpdateCheck(const LedgerApp &app, QWidget *window, QLabel *noticeLabel, QObject *parent)
-    : QObject(parent)
-    , m_app(app)
-    , m_window(window)
-    , m_noticeLabel(noticeLabel)
+    : QObject(parent), m_app(app), m_window(window), m_noticeLabel(noticeLabel)
 {
     if (m_noticeLabel) {
         // The notice comes from the network: it is shown as text, never as markup.
@@ -47,7 +44,8 @@ void UpdateCheck::runAtStartup()
         return;
     m_worker.reset(QThread::create([this] {
         const VersionInfo info = VersionFile::fetch();
-        QMetaObject::invokeMethod(this, [this, info] { onVersionInfo(info); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, info] { onVersionInfo(info); }, Qt::QueuedConnection);
     }));
     m_worker->setObjectName(QStringLiteral("update check"));
     m_worker->start();
@@ -119,8 +117,9 @@ bool UpdateCheck::startUpdater(const VersionInfo &info)
     // Closing the program now would look like an update that never comes: it stays open.
     restoreWindow();
     if (outcome != UpdaterLauncher::Outcome::HandOffNotWritten) {
-        Dialogs::notice(m_window, QStringLiteral("升级程序无法启动,软件没有升级。请稍后重新检测升级,"
-                                                 "或者到软件主页下载新版本。"));
+        Dialogs::notice(m_window,
+                        QStringLiteral("升级程序无法启动,软件没有升级。请稍后重新检测升级,"
+                                       "或者到软件主页下载新版本。"));
     }
     return false;
 }

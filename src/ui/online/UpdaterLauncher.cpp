@@ -20,15 +20,11 @@ void removeCopy(const QString &copy)
 
 } // namespace
 
-UpdaterLauncher::UpdaterLauncher()
-    : UpdaterLauncher(ProgramFiles::helperProgram(UpdaterProgram::HelperName))
-{
-}
+UpdaterLauncher::UpdaterLauncher() : UpdaterLauncher(ProgramFiles::helperProgram(UpdaterProgram::HelperName))
+{ }
 
-UpdaterLauncher::UpdaterLauncher(QString updaterProgram)
-    : m_updaterProgram(std::move(updaterProgram))
-{
-}
+UpdaterLauncher::UpdaterLauncher(QString updaterProgram) : m_updaterProgram(std::move(updaterProgram))
+{ }
 
 UpdaterLauncher::Outcome UpdaterLauncher::start(const UpdateHandOff &handOff) const
 {

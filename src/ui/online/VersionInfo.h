@@ -9,11 +9,11 @@ struct VersionInfo
     // A notice carrying this marker announces a new version: a click on it offers the update.
     static inline const QString UpdateMarker = QStringLiteral("[升级提示]");
 
-    QString latestVersion;  // "最新版本号", a decimal number as text
-    QString downloadUrl;    // "最新版下载地址"
+    QString latestVersion; // "最新版本号", a decimal number as text
+    QString downloadUrl; // "最新版下载地址"
     QString forcedVersions; // "强制升级的版本号", each enclosed in "/": /7.0/8.0/
-    QString notice;         // "公告", one line for the main window's header
-    QString noticeUrl;      // "公告地址", opened by a click on a notice that is no update notice
+    QString notice; // "公告", one line for the main window's header
+    QString noticeUrl; // "公告地址", opened by a click on a notice that is no update notice
     QString downloadSha256; // "最新版SHA256", the digest the download must have
     bool noticeIsUpdate = false;
 

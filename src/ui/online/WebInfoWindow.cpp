@@ -35,8 +35,7 @@ WebInfoWindow *WebInfoWindow::show(const QString &caption, const QString &addres
     return window;
 }
 
-WebInfoWindow::WebInfoWindow()
-    : QMainWindow(nullptr)
+WebInfoWindow::WebInfoWindow() : QMainWindow(nullptr)
 {
     setObjectName(QStringLiteral("webInfoWindow"));
     setAttribute(Qt::WA_DeleteOnClose);

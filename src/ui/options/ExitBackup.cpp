@@ -33,11 +33,8 @@ QString dateText(const QDateTime &moment)
 
 } // namespace
 
-ExitBackup::ExitBackup(LedgerApp &app, BookDatabase &book)
-    : m_app(app)
-    , m_book(book)
-{
-}
+ExitBackup::ExitBackup(LedgerApp &app, BookDatabase &book) : m_app(app), m_book(book)
+{ }
 
 void ExitBackup::run(QWidget *mainWindow)
 {
@@ -95,7 +92,8 @@ ExitBackup::Copy ExitBackup::makeBackupCopy(const QString &backupDir)
         // Said, so that nobody counts on a copy that is not there; a damaged book has been
         // reported already, and its copy could not be whole anyway.
         if (BookSnapshot::passesQuickCheck(m_app.bookPath))
-            ProblemReport::tell(QStringLiteral("退出时的备份没有完成: ") + target + fileName + QStringLiteral("\n\n") + error);
+            ProblemReport::tell(QStringLiteral("退出时的备份没有完成: ") + target + fileName + QStringLiteral("\n\n")
+                                + error);
         return Copy::Failed;
     }
     // Which book the copy is of, so that a damaged book is offered its own copies. A copy whose

@@ -5,10 +5,10 @@
 #include "ui/common/Pictures.h"
 
 #include <QCheckBox>
-#include <QSignalBlocker>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 namespace {
@@ -31,9 +31,7 @@ void addPicture(QWidget *page)
 }
 } // namespace
 
-OptionsWindow::OptionsWindow(LedgerApp &app, QWidget *parent)
-    : QDialog(parent)
-    , m_app(app)
+OptionsWindow::OptionsWindow(LedgerApp &app, QWidget *parent) : QDialog(parent), m_app(app)
 {
     setObjectName(QStringLiteral("optionsWindow"));
     setWindowTitle(QStringLiteral("软件选项"));
@@ -57,11 +55,11 @@ QWidget *OptionsWindow::createBasicPage()
     auto *page = new QWidget;
     addPicture(page);
     addCheckBox(page, QStringLiteral("最小化时隐藏到托盘图标"), Keys::HideToTray, ContentLeft, 20);
-    const QCheckBox *keepOpen =
-        addCheckBox(page, QStringLiteral("添加记录后点确定不关闭窗口"), Keys::KeepEditorOpen, ContentLeft, 20 + 2 * LineHeight);
+    const QCheckBox *keepOpen = addCheckBox(page, QStringLiteral("添加记录后点确定不关闭窗口"), Keys::KeepEditorOpen,
+                                            ContentLeft, 20 + 2 * LineHeight);
     addNote(page, QStringLiteral("方便连续录入数据"), keepOpen);
-    const QCheckBox *noQuestion =
-        addCheckBox(page, QStringLiteral("删除记录时不询问"), Keys::DeleteWithoutAsking, ContentLeft, 20 + 4 * LineHeight);
+    const QCheckBox *noQuestion = addCheckBox(page, QStringLiteral("删除记录时不询问"), Keys::DeleteWithoutAsking,
+                                              ContentLeft, 20 + 4 * LineHeight);
     addNote(page, QStringLiteral("不建议选择,以免误删除数据"), noQuestion);
     return page;
 }
@@ -70,9 +68,12 @@ QWidget *OptionsWindow::createBackupPage()
 {
     auto *page = new QWidget;
     addPicture(page);
-    m_backupAtExit = addCheckBox(page, QStringLiteral("每次关闭软件时自动备份数据库"), Keys::BackupAtExit, ContentLeft, 12);
-    m_oncePerDay = addCheckBox(page, QStringLiteral("每天只备份一次"), Keys::BackupOncePerDay, ContentLeft, 12 + LineHeight + 4);
-    addCheckBox(page, QStringLiteral("自动删除七天前备份"), Keys::PruneOldBackups, ContentLeft + 140, 12 + LineHeight + 4);
+    m_backupAtExit = addCheckBox(page, QStringLiteral("每次关闭软件时自动备份数据库"), Keys::BackupAtExit, ContentLeft,
+                                 12);
+    m_oncePerDay = addCheckBox(page, QStringLiteral("每天只备份一次"), Keys::BackupOncePerDay, ContentLeft,
+                               12 + LineHeight + 4);
+    addCheckBox(page, QStringLiteral("自动删除七天前备份"), Keys::PruneOldBackups, ContentLeft + 140,
+                12 + LineHeight + 4);
 
     const int headingTop = 12 + 2 * (LineHeight + 4) + 6;
     auto *heading = new QLabel(QStringLiteral("如何恢复备份数据库"), page);

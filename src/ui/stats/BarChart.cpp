@@ -9,11 +9,8 @@
 #include <cmath>
 
 BarChart::BarChart(QWidget *parent)
-    : QChartView(parent)
-    , m_chart(new QChart)
-    , m_series(new QBarSeries)
-    , m_categoryAxis(new QBarCategoryAxis)
-    , m_valueAxis(new QValueAxis)
+    : QChartView(parent), m_chart(new QChart), m_series(new QBarSeries), m_categoryAxis(new QBarCategoryAxis),
+      m_valueAxis(new QValueAxis)
 {
     setChart(m_chart); // the view owns the chart, the chart its series and axes
     setRenderHint(QPainter::Antialiasing);

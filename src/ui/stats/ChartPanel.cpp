@@ -13,8 +13,7 @@ constexpr int CaptionWidth = 96;
 constexpr int RowHeight = 26;
 } // namespace
 
-ChartPanel::ChartPanel(const QString &caption, const QSize &designSize, QWidget *parent)
-    : QFrame(parent)
+ChartPanel::ChartPanel(const QString &caption, const QSize &designSize, QWidget *parent) : QFrame(parent)
 {
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);

@@ -2,8 +2,7 @@
 
 #include <QMouseEvent>
 
-ClickLabel::ClickLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+ClickLabel::ClickLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("ClickLabel { color: #155f9e; } ClickLabel:hover { text-decoration: underline; }"));

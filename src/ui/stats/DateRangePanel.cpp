@@ -7,16 +7,15 @@
 #include <QLabel>
 #include <QPushButton>
 
-DateRangePanel::DateRangePanel(QWidget *parent)
-    : QFrame(parent)
+DateRangePanel::DateRangePanel(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("dateRangePanel"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
 
     auto *picture = new QLabel(this);
-    picture->setPixmap(Pictures::pixmap(QStringLiteral("filter.png")).scaled(28, 28, Qt::KeepAspectRatio,
-                                                                            Qt::SmoothTransformation));
+    picture->setPixmap(
+        Pictures::pixmap(QStringLiteral("filter.png")).scaled(28, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     auto *caption = new QLabel(QStringLiteral("请选择日期范围"), this);
     m_start = createPicker(QStringLiteral("rangeStart"));
     m_start->setAccessibleName(QStringLiteral("开始日期"));

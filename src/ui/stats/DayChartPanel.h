@@ -1,8 +1,7 @@
 #pragma once
 
-#include "ui/stats/ChartPanel.h"
-
 #include "store/StatisticsQueries.h"
+#include "ui/stats/ChartPanel.h"
 
 class BarScale;
 class QRadioButton;

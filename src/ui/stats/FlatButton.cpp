@@ -13,8 +13,7 @@ const QString Looks = QStringLiteral(
 
 } // namespace
 
-FlatButton::FlatButton(const QString &text, QWidget *parent)
-    : QToolButton(parent)
+FlatButton::FlatButton(const QString &text, QWidget *parent) : QToolButton(parent)
 {
     setText(text);
     setAutoRaise(true);

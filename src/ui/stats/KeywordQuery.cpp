@@ -35,11 +35,7 @@ QLabel *addLabel(QWidget *parent, const QString &text, int line)
 } // namespace
 
 KeywordQuery::KeywordQuery(LedgerApp &app, BookDatabase &book, StatisticsState &state, QWidget *parent)
-    : QWidget(parent)
-    , m_book(book)
-    , m_state(state)
-    , m_dir(app)
-    , m_queries(book)
+    : QWidget(parent), m_book(book), m_state(state), m_dir(app), m_queries(book)
 {
     createControls();
 }
@@ -164,14 +160,14 @@ void KeywordQuery::run()
         for (const KeywordEntry &entry : m_queries.keywordEntries(field(), keyword))
             keep(ReportLabels::dayLabel(entry.dayKey), incomes ? entry.income : entry.expense, entry.note);
     } else {
-        const StatisticsQueries::Period period = display == ByDay     ? StatisticsQueries::Period::Day
-                                                 : display == ByMonth ? StatisticsQueries::Period::Month
-                                                                      : StatisticsQueries::Period::Year;
+        const StatisticsQueries::Period period = display == ByDay ? StatisticsQueries::Period::Day
+            : display == ByMonth                                  ? StatisticsQueries::Period::Month
+                                                                  : StatisticsQueries::Period::Year;
         const QString note = QStringLiteral("关键词 (") + keyword + u')';
         for (const GroupSum &sums : m_queries.keywordSums(field(), period, keyword)) {
-            QString label = display == ByDay     ? ReportLabels::dayLabel(sums.key)
-                            : display == ByMonth ? ReportLabels::monthLabel(sums.key)
-                                                 : ReportLabels::yearLabel(sums.key);
+            QString label = display == ByDay ? ReportLabels::dayLabel(sums.key)
+                : display == ByMonth         ? ReportLabels::monthLabel(sums.key)
+                                             : ReportLabels::yearLabel(sums.key);
             keep(std::move(label), incomes ? sums.income : sums.expense, note);
         }
     }

@@ -5,10 +5,8 @@
 #include <QDir>
 #include <QDirIterator>
 
-ReportDirectory::ReportDirectory(const LedgerApp &app)
-    : m_app(app)
-{
-}
+ReportDirectory::ReportDirectory(const LedgerApp &app) : m_app(app)
+{ }
 
 QString ReportDirectory::path() const
 {

@@ -38,11 +38,8 @@ QString placeholderName(const QString &dayLabel)
 } // namespace
 
 ReportPages::ReportPages(LedgerApp &app, BookDatabase &book, StatisticsState &state)
-    : m_dir(app)
-    , m_state(state)
-    , m_queries(book)
-{
-}
+    : m_dir(app), m_state(state), m_queries(book)
+{ }
 
 QString ReportPages::htmlDir() const
 {
@@ -63,16 +60,22 @@ ReportPages::Pass ReportPages::listPass(StatisticsQueries::Period period)
     for (const GroupSum &row : std::as_const(pass.rows)) {
         QString label;
         switch (period) {
-        case StatisticsQueries::Period::Year: label = ReportLabels::yearLabel(row.key); break;
-        case StatisticsQueries::Period::Month: label = ReportLabels::monthLabel(row.key); break;
-        case StatisticsQueries::Period::Day: label = ReportLabels::dayLabel(row.key); break;
+        case StatisticsQueries::Period::Year:
+            label = ReportLabels::yearLabel(row.key);
+            break;
+        case StatisticsQueries::Period::Month:
+            label = ReportLabels::monthLabel(row.key);
+            break;
+        case StatisticsQueries::Period::Day:
+            label = ReportLabels::dayLabel(row.key);
+            break;
         }
         page.addRow(HtmlText::escaped(label), wholeAmount(row.expense), wholeAmount(row.income));
     }
     m_dir.prepare();
-    const QString name = period == StatisticsQueries::Period::Year  ? YearlyPage
-                         : period == StatisticsQueries::Period::Month ? MonthlyPage
-                                                                      : DailyPage;
+    const QString name = period == StatisticsQueries::Period::Year ? YearlyPage
+        : period == StatisticsQueries::Period::Month               ? MonthlyPage
+                                                                   : DailyPage;
     pass.path = pathOf(name);
     PageFile::write(pass.path, page.take());
     return pass;

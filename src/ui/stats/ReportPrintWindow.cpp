@@ -31,8 +31,7 @@ ReportPrintWindow *ReportPrintWindow::open(const StatisticsState &state)
     return window;
 }
 
-ReportPrintWindow::ReportPrintWindow()
-    : QMainWindow(nullptr)
+ReportPrintWindow::ReportPrintWindow() : QMainWindow(nullptr)
 {
     setObjectName(QStringLiteral("reportPrintWindow"));
     setAttribute(Qt::WA_DeleteOnClose);

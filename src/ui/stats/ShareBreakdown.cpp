@@ -9,10 +9,7 @@
 #include <QRadioButton>
 
 ShareBreakdown::ShareBreakdown(Field field, BookDatabase &book, StatisticsState &state, QWidget *parent)
-    : QWidget(parent)
-    , m_field(field)
-    , m_state(state)
-    , m_queries(book)
+    : QWidget(parent), m_field(field), m_state(state), m_queries(book)
 {
     m_periods = new QComboBox(this);
     m_periods->setGeometry(10, 8, 160, 24);
@@ -63,9 +60,12 @@ ShareBreakdown::Granularity ShareBreakdown::granularity() const
 StatisticsQueries::Period ShareBreakdown::period() const
 {
     switch (granularity()) {
-    case ByMonth: return StatisticsQueries::Period::Month;
-    case ByDay: return StatisticsQueries::Period::Day;
-    case ByYear: break;
+    case ByMonth:
+        return StatisticsQueries::Period::Month;
+    case ByDay:
+        return StatisticsQueries::Period::Day;
+    case ByYear:
+        break;
     }
     return StatisticsQueries::Period::Year;
 }
@@ -83,9 +83,9 @@ bool ShareBreakdown::listed(double sum) const
 
 void ShareBreakdown::onGranularity()
 {
-    const KnownKeys &known = granularity() == ByYear    ? m_state.knownYears
-                             : granularity() == ByMonth ? m_state.knownMonths
-                                                        : m_state.knownDays;
+    const KnownKeys &known = granularity() == ByYear ? m_state.knownYears
+        : granularity() == ByMonth                   ? m_state.knownMonths
+                                                     : m_state.knownDays;
     m_periods->clear();
     m_periods->addItems(known.keys());
     m_periods->setCurrentIndex(m_periods->count() - 1);

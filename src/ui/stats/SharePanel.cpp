@@ -20,8 +20,7 @@ const QColor SecondRowColour(244, 252, 255);
 
 } // namespace
 
-SharePanel::SharePanel(QWidget *parent)
-    : QWidget(parent)
+SharePanel::SharePanel(QWidget *parent) : QWidget(parent)
 {
     createPanel();
     createGrid();
@@ -51,9 +50,9 @@ void SharePanel::createPanel()
     auto *box = new QFrame(panel);
     box->setObjectName(QStringLiteral("barBox"));
     box->setGeometry(BoxLeft, LineTop - 4, PanelWidth - BoxLeft - 8, Legends * LineHeight + 8);
-    box->setStyleSheet(QStringLiteral(
-        "QFrame#barBox { border: 1px solid #c9d6e2;"
-        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #f4f9fd, stop:1 #e3eef7); }"));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#barBox { border: 1px solid #c9d6e2;"
+                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #f4f9fd, stop:1 #e3eef7); }"));
     for (int i = 0; i < Legends; ++i) {
         const int top = LineTop + i * LineHeight;
         m_names[i] = new QLabel(QStringLiteral("项目%1").arg(i + 1), panel);

@@ -23,16 +23,14 @@ QList<ShareItem> rank(const QList<std::pair<QString, double>> &sums)
         if (sum.second > 0.0000001)
             kept.append(sum);
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const auto &a, const auto &b) {
-        return float(a.second) > float(b.second);
-    });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const auto &a, const auto &b) { return float(a.second) > float(b.second); });
     QList<ShareItem> items;
     for (const auto &sum : std::as_const(kept))
         items.append({sum.first, ReportLabels::wholeAmount(sum.second)});
     // Cutting to whole yuan keeps the order; equal amounts stay where they are.
-    std::stable_sort(items.begin(), items.end(), [](const ShareItem &a, const ShareItem &b) {
-        return a.amount > b.amount;
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const ShareItem &a, const ShareItem &b) { return a.amount > b.amount; });
     return items;
 }
 

@@ -17,8 +17,8 @@ struct LegendEntry
 {
     QString name;
     qint64 amount = 0;
-    int barWidth = 0;  // pixels
-    QString percent;   // 12.5%
+    int barWidth = 0; // pixels
+    QString percent; // 12.5%
 };
 
 // How a share breakdown ranks and shows its items.

@@ -1,9 +1,9 @@
 #include "StatisticsWindow.h"
 
 #include "app/Clock.h"
-#include "ui/common/DateRangeCheck.h"
 #include "app/LedgerApp.h"
 #include "ui/common/AnchorLayout.h"
+#include "ui/common/DateRangeCheck.h"
 #include "ui/common/Pictures.h"
 #include "ui/common/WebView.h"
 #include "ui/stats/ClickLabel.h"
@@ -66,10 +66,7 @@ StatisticsWindow *StatisticsWindow::open(LedgerApp &app, BookDatabase &book)
 }
 
 StatisticsWindow::StatisticsWindow(LedgerApp &app, BookDatabase &book, StatisticsState &state)
-    : QMainWindow(nullptr)
-    , m_app(app)
-    , m_state(state)
-    , m_pages(app, book, state)
+    : QMainWindow(nullptr), m_app(app), m_state(state), m_pages(app, book, state)
 {
     setObjectName(QStringLiteral("statisticsWindow"));
     setWindowIcon(Pictures::appIcon());
@@ -332,8 +329,8 @@ void StatisticsWindow::onMonthStep(int delta)
     m_state.monthOffset += delta;
     const QDate month = today().addMonths(m_state.monthOffset);
     m_pages.listReport(PeriodDates::wholeMonth(month));
-    showPeriodPage(ReportPages::PeriodPage,
-                   QStringLiteral("指定日期统计 (%1/%2)").arg(month.year()).arg(month.month()), true);
+    showPeriodPage(ReportPages::PeriodPage, QStringLiteral("指定日期统计 (%1/%2)").arg(month.year()).arg(month.month()),
+                   true);
     selectLook(-1);
     setMonthStepsVisible(true);
 }

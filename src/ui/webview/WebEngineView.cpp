@@ -6,9 +6,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
-WebEngineView::WebEngineView(QWidget *parent)
-    : WebView(parent)
-    , m_view(new QWebEngineView(this))
+WebEngineView::WebEngineView(QWidget *parent) : WebView(parent), m_view(new QWebEngineView(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,18 +1,17 @@
 #include "FixedClock.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
-
 #include "app/LedgerApp.h"
 #include "app/Settings.h"
-#include "ui/common/BookAccess.h"
 #include "store/BookDatabase.h"
+#include "store/BookPeek.h"
 #include "store/BookTemplate.h"
 #include "store/EntryStore.h"
 #include "store/PasswordHash.h"
 #include "ui/books/BookFiles.h"
 #include "ui/books/BookListWindow.h"
-#include "store/BookPeek.h"
 #include "ui/books/NewBookWindow.h"
+#include "ui/common/BookAccess.h"
 #include "ui/entry/EntryEditor.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/RecordList.h"
@@ -135,7 +134,8 @@ void TestBookList::listsTheBooksAndSelectsTheCurrentOne()
     TempHome home;
     ScriptedDialogs dialogs;
     Run run;
-    makeBook(home.bookDir() + QStringLiteral("我的账目1.mdb"), QStringLiteral("私房钱"), PasswordHash::hash(QStringLiteral("x")));
+    makeBook(home.bookDir() + QStringLiteral("我的账目1.mdb"), QStringLiteral("私房钱"),
+             PasswordHash::hash(QStringLiteral("x")));
     makeBook(home.bookDir() + QStringLiteral("旅行.MDB"), QStringLiteral("旅行"));
     makeBook(home.bookDir() + QStringLiteral("无名.mdb"), QString());
     const QByteArray junk = QByteArray("no book at all ").repeated(300);
@@ -149,7 +149,10 @@ void TestBookList::listsTheBooksAndSelectsTheCurrentOne()
     BookListWindow list(run.app, run.book, &run.window);
     QCOMPARE(list.windowTitle(), QStringLiteral("请选择帐本"));
     QCOMPARE(list.list()->topLevelItemCount(), 3);
-    const struct { QString file, name, status; } expected[] = {
+    const struct
+    {
+        QString file, name, status;
+    } expected[] = {
         {QStringLiteral("home.mdb"), QStringLiteral("家庭主要帐目"), QStringLiteral("未加密")},
         {QStringLiteral("我的账目1.mdb"), QStringLiteral("私房钱"), QStringLiteral("已加密")},
         {QStringLiteral("旅行.MDB"), QStringLiteral("旅行"), QStringLiteral("未加密")},
@@ -244,7 +247,8 @@ void TestBookList::refusedPasswordLeavesEverythingAsItWas()
     TempHome home;
     ScriptedDialogs dialogs;
     Run run;
-    makeBook(home.bookDir() + QStringLiteral("b.mdb"), QStringLiteral("私房钱"), PasswordHash::hash(QStringLiteral("secret")));
+    makeBook(home.bookDir() + QStringLiteral("b.mdb"), QStringLiteral("私房钱"),
+             PasswordHash::hash(QStringLiteral("secret")));
     const QString before = run.app.bookPath;
     BookListWindow list(run.app, run.book, &run.window);
     QSignalSpy switched(&list, &BookListWindow::bookSwitched);
@@ -366,16 +370,20 @@ void TestBookList::refusesEmptyFieldsExistingFilesAndUnwritableNames()
     const QStringList filesBefore = QDir(home.bookDir()).entryList(QDir::Files);
     BookPeek peek;
 
-    const struct {
+    const struct
+    {
         QString name, fileName, title, text;
     } cases[] = {
         {QString(), QStringLiteral("x.mdb"), QStringLiteral("提示"), QStringLiteral("内容不可为空")},
         {QStringLiteral("x"), QString(), QStringLiteral("提示"), QStringLiteral("内容不可为空")},
-        {QStringLiteral("x"), QStringLiteral("旧账"), QStringLiteral("请改个数据库名称"), existing + QStringLiteral("已经存在,")},
-        {QStringLiteral("x"), QStringLiteral("旧账.mdb"), QStringLiteral("请改个数据库名称"), existing + QStringLiteral("已经存在,")},
+        {QStringLiteral("x"), QStringLiteral("旧账"), QStringLiteral("请改个数据库名称"),
+         existing + QStringLiteral("已经存在,")},
+        {QStringLiteral("x"), QStringLiteral("旧账.mdb"), QStringLiteral("请改个数据库名称"),
+         existing + QStringLiteral("已经存在,")},
         {QStringLiteral("x"), QString(90, u'账'), QStringLiteral("提示"), QStringLiteral("数据库名称太长,请改短一些")},
         // The header row takes 255 characters; the book is not made with a name it cannot hold.
-        {QString(256, u'名'), QStringLiteral("长名.mdb"), QStringLiteral("提示"), QStringLiteral("账本名称太长,最多255个字")},
+        {QString(256, u'名'), QStringLiteral("长名.mdb"), QStringLiteral("提示"),
+         QStringLiteral("账本名称太长,最多255个字")},
         {QStringLiteral("  "), QStringLiteral("x.mdb"), QStringLiteral("提示"), QStringLiteral("内容不可为空")},
         // The settings file could not remember this name, so the book would be lost at the next start.
         {QStringLiteral("x"), QStringLiteral("한글.mdb"), QStringLiteral("提示"), BookFiles::UnsavableNameMessage},
@@ -393,8 +401,9 @@ void TestBookList::refusesEmptyFieldsExistingFilesAndUnwritableNames()
     }
 
     // A name that leaves the book directory is refused before anything is written.
-    for (const QString &typed : {QStringLiteral("../逃出.mdb"), QStringLiteral("../../逃出"), QStringLiteral("子目录/逃出.mdb"),
-                                 QStringLiteral("..\\逃出.mdb"), QStringLiteral("..")}) {
+    for (const QString &typed :
+         {QStringLiteral("../逃出.mdb"), QStringLiteral("../../逃出"), QStringLiteral("子目录/逃出.mdb"),
+          QStringLiteral("..\\逃出.mdb"), QStringLiteral("..")}) {
         NewBookWindow window(run.app, peek, NewBookWindow::Mode::Create, QString());
         window.fileNameBox()->setText(typed);
         dialogs.clear();
@@ -646,9 +655,11 @@ void TestBookList::switchThroughTheMainWindow()
     });
     run.window.findChild<QAction *>(QStringLiteral("bookListAction"))->trigger();
 
-    QCOMPARE(run.window.windowTitle(), QStringLiteral("棠溪舟家庭记账软件 v8.0 - ") + other + QStringLiteral(" - [旅行]"));
+    QCOMPARE(run.window.windowTitle(),
+             QStringLiteral("棠溪舟家庭记账软件 v8.0 - ") + other + QStringLiteral(" - [旅行]"));
     QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 1);
-    QCOMPARE(run.window.recordList()->model()->index(0, RecordListModel::Note).data().toString(), QStringLiteral("车票"));
+    QCOMPARE(run.window.recordList()->model()->index(0, RecordListModel::Note).data().toString(),
+             QStringLiteral("车票"));
     QVERIFY(!run.window.entryEditor()->isVisible());
     QCOMPARE(run.book.connection().filePath(), other);
 }

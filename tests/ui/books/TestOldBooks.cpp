@@ -1,7 +1,6 @@
 #include "FileSizeLimit.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
-
 #include "app/LedgerApp.h"
 #include "app/Settings.h"
 #include "store/BookDatabase.h"
@@ -110,8 +109,9 @@ void TestOldBooks::startConvertsTheBookNamedBySettings_data()
     QTest::addColumn<QString>("income");
     QTest::newRow("family") << QStringLiteral("family-2012.mdb") << QString() << QStringLiteral("我们家的账本") << 40
                             << QStringLiteral("总支出:3252.65") << QStringLiteral("总收入:42500.2");
-    QTest::newRow("protected") << QStringLiteral("protected.mdb") << QStringLiteral("SECRET1") << QStringLiteral("私房钱") << 3
-                               << QStringLiteral("总支出:250.6") << QStringLiteral("总收入:1000");
+    QTest::newRow("protected") << QStringLiteral("protected.mdb") << QStringLiteral("SECRET1")
+                               << QStringLiteral("私房钱") << 3 << QStringLiteral("总支出:250.6")
+                               << QStringLiteral("总收入:1000");
 }
 
 void TestOldBooks::startConvertsTheBookNamedBySettings()
@@ -185,7 +185,10 @@ void TestOldBooks::listShowsOldBooksWithoutChangingThem()
 
     dialogs.answerOk();
     BookListWindow list(run.app, run.book, &run.window);
-    const struct { QString file, name, status; } expected[] = {
+    const struct
+    {
+        QString file, name, status;
+    } expected[] = {
         {QStringLiteral("empty.mdb"), QStringLiteral("家庭主要帐目"), QStringLiteral("未加密")},
         {QStringLiteral("family-2012.mdb"), QStringLiteral("我们家的账本"), QStringLiteral("未加密")},
         {QStringLiteral("protected.mdb"), QStringLiteral("私房钱"), QStringLiteral("已加密")},
@@ -295,8 +298,9 @@ void TestOldBooks::deletingAnOldProtectedBookChecksItsPassword()
     QCOMPARE(dialogs.shown().at(1).title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
     QCOMPARE(QFile::exists(path), !deleted);
     // Deleting converts nothing first: no copy of the old book stays behind.
-    QCOMPARE(filesIn(home.bookDir()), deleted ? QStringList{QStringLiteral("home.mdb")}
-                                              : (QStringList{QStringLiteral("home.mdb"), QStringLiteral("私房钱.mdb")}));
+    QCOMPARE(filesIn(home.bookDir()),
+             deleted ? QStringList{QStringLiteral("home.mdb")}
+                     : (QStringList{QStringLiteral("home.mdb"), QStringLiteral("私房钱.mdb")}));
     QCOMPARE(dialogs.unexpected(), 0);
 }
 
@@ -316,8 +320,9 @@ void TestOldBooks::failedConversionKeepsTheCurrentBook()
     }
     QVERIFY(list.result() != QDialog::Accepted);
     QCOMPARE(dialogs.shown().size(), 1);
-    QVERIFY2(dialogs.last().text.startsWith(QStringLiteral("旧版账本 %1 无法转换:新账本写入失败,原文件没有改动").arg(path)),
-             qPrintable(dialogs.last().text));
+    QVERIFY2(
+        dialogs.last().text.startsWith(QStringLiteral("旧版账本 %1 无法转换:新账本写入失败,原文件没有改动").arg(path)),
+        qPrintable(dialogs.last().text));
     QCOMPARE(hashOf(path), hashOf(fixture(QStringLiteral("family-2012.mdb"))));
     QCOMPARE(filesIn(home.bookDir()), (QStringList{QStringLiteral("2012.mdb"), QStringLiteral("home.mdb")}));
     QCOMPARE(run.app.bookPath, home.bookDir() + QStringLiteral("home.mdb"));

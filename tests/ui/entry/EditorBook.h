@@ -4,7 +4,6 @@
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
-
 #include "ui/entry/EntryEditor.h"
 
 #include <QSignalSpy>
@@ -21,8 +20,5 @@ struct EditorBook
     EntryEditor editor{book.app(), book.book()};
     QSignalSpy changed{&editor, &EntryEditor::entriesChanged};
 
-    int count(const QString &sql, const QVariantList &values = {})
-    {
-        return book.scalar(sql, values).toInt();
-    }
+    int count(const QString &sql, const QVariantList &values = {}) { return book.scalar(sql, values).toInt(); }
 };

@@ -1,6 +1,5 @@
 #include "EditorBook.h"
 #include "FileSizeLimit.h"
-
 #include "app/LedgerApp.h"
 #include "store/EntryStore.h"
 #include "store/UsageCounters.h"
@@ -87,8 +86,9 @@ void TestEntryEditor::addsAnExpenseAndAnIncome()
     QVERIFY(editor.isVisible());
     QCOMPARE(editor.windowTitle(), QStringLiteral("添加记录"));
     QVERIFY(editor.expenseButton()->isChecked());
-    QCOMPARE(fieldLabels(editor), QStringList({QStringLiteral("支出金额"), QStringLiteral("支出日期"),
-                                               QStringLiteral("支出说明"), QStringLiteral("支出人员")}));
+    QCOMPARE(fieldLabels(editor),
+             QStringList({QStringLiteral("支出金额"), QStringLiteral("支出日期"), QStringLiteral("支出说明"),
+                          QStringLiteral("支出人员")}));
     QCOMPARE(amountColour(editor), Blue);
     QCOMPARE(editor.datePicker()->dateTime(), EditorBook::Now);
     QCOMPARE(editor.personBox()->currentText(), QStringLiteral("自己"));
@@ -114,8 +114,9 @@ void TestEntryEditor::addsAnExpenseAndAnIncome()
     QCOMPARE(editor.personBox()->currentText(), QStringLiteral("妈妈"));
 
     editor.incomeButton()->click();
-    QCOMPARE(fieldLabels(editor), QStringList({QStringLiteral("收入金额"), QStringLiteral("收入日期"),
-                                               QStringLiteral("收入说明"), QStringLiteral("收入人员")}));
+    QCOMPARE(fieldLabels(editor),
+             QStringList({QStringLiteral("收入金额"), QStringLiteral("收入日期"), QStringLiteral("收入说明"),
+                          QStringLiteral("收入人员")}));
     QCOMPARE(amountColour(editor), Red);
     QCOMPARE(editor.focusWidget(), editor.amountBox());
     QCOMPARE(editor.amountBox()->accessibleName(), QStringLiteral("收入金额"));
@@ -318,8 +319,8 @@ void TestEntryEditor::refusedEntryKeepsTheWindowAndCountsNothing()
     QCOMPARE(f.editor.amountBox()->text(), QStringLiteral("12.5"));
     QCOMPARE(f.editor.personBox()->currentText(), longName);
     QCOMPARE(f.changed.count(), 0);
-    for (const QString &table : {QStringLiteral("home_sz"), QStringLiteral("home_cyjezc"),
-                                 QStringLiteral("home_cyzc"), QStringLiteral("home_names")})
+    for (const QString &table : {QStringLiteral("home_sz"), QStringLiteral("home_cyjezc"), QStringLiteral("home_cyzc"),
+                                 QStringLiteral("home_names")})
         QCOMPARE(f.count(QStringLiteral("select count(*) from ") + table), 0);
 
     // Put right, the same window saves.
@@ -355,8 +356,8 @@ void TestEntryEditor::failedSaveStoresNothingAndKeepsTheWindow_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("a counter refused") << Fault::CounterRefused
                                        << QStringLiteral("内容不符合账本的要求(例如文字过长),没有保存: ");
-    QTest::newRow("book held by another program") << Fault::BookHeldByAnotherProgram
-                                                  << QStringLiteral("账本正被其他程序使用,请稍后再试: ");
+    QTest::newRow("book held by another program")
+        << Fault::BookHeldByAnotherProgram << QStringLiteral("账本正被其他程序使用,请稍后再试: ");
     QTest::newRow("disk full") << Fault::DiskFull << QStringLiteral("记录没有保存: ");
 }
 
@@ -392,8 +393,8 @@ void TestEntryEditor::failedSaveStoresNothingAndKeepsTheWindow()
     QCOMPARE(f.editor.amountBox()->text(), QStringLiteral("12.5"));
     QCOMPARE(f.editor.noteBox()->toPlainText(), QStringLiteral("早饭"));
     QCOMPARE(f.changed.count(), 0);
-    for (const QString &table : {QStringLiteral("home_sz"), QStringLiteral("home_cyjezc"),
-                                 QStringLiteral("home_cyzc"), QStringLiteral("home_names")})
+    for (const QString &table : {QStringLiteral("home_sz"), QStringLiteral("home_cyjezc"), QStringLiteral("home_cyzc"),
+                                 QStringLiteral("home_names")})
         QCOMPARE(f.count(QStringLiteral("select count(*) from ") + table), 0);
 
     // Once the cause is gone, the same window saves what was typed.

@@ -1,5 +1,4 @@
 #include "EditorBook.h"
-
 #include "store/EntryStore.h"
 #include "ui/entry/KeypadWindow.h"
 
@@ -54,12 +53,16 @@ void TestKeypadWindow::keysBuildTheAmount_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("handedOver");
-    QTest::newRow("empty, then 12.5") << QString() << QStringLiteral("12.5") << QStringLiteral("12.5") << QStringLiteral("12.5");
-    QTest::newRow("30, then 5") << QStringLiteral("30") << QStringLiteral("5") << QStringLiteral("305") << QStringLiteral("305");
+    QTest::newRow("empty, then 12.5") << QString() << QStringLiteral("12.5") << QStringLiteral("12.5")
+                                      << QStringLiteral("12.5");
+    QTest::newRow("30, then 5") << QStringLiteral("30") << QStringLiteral("5") << QStringLiteral("305")
+                                << QStringLiteral("305");
     QTest::newRow("nothing typed") << QString() << QString() << QStringLiteral("未输入") << QString();
     QTest::newRow("cleared") << QStringLiteral("30") << QStringLiteral("C") << QStringLiteral("未输入") << QString();
-    QTest::newRow("cleared, then 7") << QStringLiteral("30") << QStringLiteral("C7") << QStringLiteral("7") << QStringLiteral("7");
-    QTest::newRow("two points, zeros") << QString() << QStringLiteral("001..5") << QStringLiteral("001..5") << QStringLiteral("001..5");
+    QTest::newRow("cleared, then 7") << QStringLiteral("30") << QStringLiteral("C7") << QStringLiteral("7")
+                                     << QStringLiteral("7");
+    QTest::newRow("two points, zeros") << QString() << QStringLiteral("001..5") << QStringLiteral("001..5")
+                                       << QStringLiteral("001..5");
 }
 
 void TestKeypadWindow::keysBuildTheAmount()

@@ -1,5 +1,4 @@
 #include "EditorBook.h"
-
 #include "store/UsageCounters.h"
 #include "ui/entry/PeopleWindow.h"
 #include "ui/entry/TagMenu.h"
@@ -255,21 +254,18 @@ void TestPickLists::pickerTreesHoldTheCatalogues()
 
     // The catalogues exactly as given, in order.
     const QTreeWidget *income = incomePicker.incomeTree();
-    QCOMPARE(treeLines(income), QStringList({"工资", "奖金", "外快", "礼金", "中奖", "兼职收入", "补助津贴", "稿费版税",
-                                             "租金收益", "借款利息", "分红利息", "保险赔付", "保费领取", "卖出物品",
-                                             "公务借款", "公务报销", "偶然所得", "房屋出租", "汽车出租", "其他收入"}));
+    QCOMPARE(treeLines(income),
+             QStringList({"工资",     "奖金",     "外快",     "礼金",     "中奖",     "兼职收入", "补助津贴",
+                          "稿费版税", "租金收益", "借款利息", "分红利息", "保险赔付", "保费领取", "卖出物品",
+                          "公务借款", "公务报销", "偶然所得", "房屋出租", "汽车出租", "其他收入"}));
     QCOMPARE(treeLines(incomePicker.expenseTree()),
              QStringList({"饮食: 早饭 午饭 晚饭 聚餐 聚会 生日 食品 饮料 酒类 餐费 保健品 香烟 吃面",
                           "交通: 公交车费 出租车费 汽车加油 汽车保险 汽车年检 停车费 高速收费 国道收费",
-                          "通讯: 手机费 固定电话费 小灵通话费 上网费 宽带交费",
-                          "衣服: 商店购物 网上购物 淘宝",
-                          "美容健身: 美容 健身 美发 理发 染发",
-                          "住房: 物业费 水费 电费 燃气费 取暖费 有线电视费 房租",
-                          "医疗: 门诊费 住院费 药品费",
-                          "教育: 学费 培训费 报刊杂志 图书音像",
+                          "通讯: 手机费 固定电话费 小灵通话费 上网费 宽带交费", "衣服: 商店购物 网上购物 淘宝",
+                          "美容健身: 美容 健身 美发 理发 染发", "住房: 物业费 水费 电费 燃气费 取暖费 有线电视费 房租",
+                          "医疗: 门诊费 住院费 药品费", "教育: 学费 培训费 报刊杂志 图书音像",
                           "旅游度假: 飞机票 火车票 船票 门票 住宿费 旅游团费 旅游报名费",
-                          "税务: 个人所得税 利息税 分红税 房产税 交易税 其他税",
-                          "其他费用"}));
+                          "税务: 个人所得税 利息税 分红税 房产税 交易税 其他税", "其他费用"}));
 
     // Tags before the first heading stay at the top level; blank lines are skipped.
     QTreeWidget tree;

@@ -10,8 +10,7 @@ class ServiceAddressOverride
 {
 public:
     explicit ServiceAddressOverride(const QUrl &address)
-        : m_old(qgetenv("KELVOR_SERVICE_URL"))
-        , m_wasSet(qEnvironmentVariableIsSet("KELVOR_SERVICE_URL"))
+        : m_old(qgetenv("KELVOR_SERVICE_URL")), m_wasSet(qEnvironmentVariableIsSet("KELVOR_SERVICE_URL"))
     {
         qputenv("KELVOR_SERVICE_URL", address.toEncoded());
         qputenv("no_proxy", "127.0.0.1,localhost");

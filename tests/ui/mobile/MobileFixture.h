@@ -5,7 +5,6 @@
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
-
 #include "app/LedgerApp.h"
 #include "ui/mobile/MobileEntriesWindow.h"
 
@@ -22,11 +21,7 @@ class MobileFixture
 public:
     static inline const QString Phone = QStringLiteral("13800138000");
 
-    explicit MobileFixture(const QDateTime &now)
-        : clock(now)
-    {
-        service.serve(QStringLiteral("/pdel.asp"), "ok");
-    }
+    explicit MobileFixture(const QDateTime &now) : clock(now) { service.serve(QStringLiteral("/pdel.asp"), "ok"); }
 
     MobileEntriesWindow &open()
     {
@@ -37,8 +32,8 @@ public:
 
     void addPhone(const QString &phone, const QString &name)
     {
-        QVERIFY(book.book().connection().execute(QStringLiteral("insert into home_phones(myphone, myname) values(?, ?)"),
-                                                 {phone, name}));
+        QVERIFY(book.book().connection().execute(
+            QStringLiteral("insert into home_phones(myphone, myname) values(?, ?)"), {phone, name}));
     }
 
     // Types the number and clicks "立即下载"; returns once the service has answered.

@@ -1,5 +1,4 @@
 #include "MobileFixture.h"
-
 #include "app/Settings.h"
 #include "ui/mobile/MobileEntryModel.h"
 #include "ui/mobile/MobileServiceTask.h"
@@ -140,7 +139,7 @@ void TestMobileEntriesWindow::phoneBoxOffersElevenCharacterNumbers()
     QCOMPARE(empty.phoneBox()->currentText(), QString());
 
     fixture.addPhone(QStringLiteral("13900139000"), QStringLiteral("爸爸"));
-    fixture.addPhone(QStringLiteral("1380013800"), QStringLiteral("未知"));   // ten digits
+    fixture.addPhone(QStringLiteral("1380013800"), QStringLiteral("未知")); // ten digits
     fixture.addPhone(QStringLiteral("138001380001"), QStringLiteral("未知")); // twelve
     fixture.addPhone(MobileFixture::Phone, QStringLiteral("妈妈"));
     MobileEntriesWindow &window = fixture.open();
@@ -158,12 +157,20 @@ void TestMobileEntriesWindow::phoneIsCheckedBeforeAnyRequest_data()
     QTest::addColumn<QString>("boxAfter");
 
     const QString lengthMessage = QStringLiteral("手机号码长度必须为11位,请检查后重新输入!");
-    QTest::newRow("blanks between groups") << "138 0013 8000" << "" << "13800138000";
-    QTest::newRow("full-width blanks") << "138　0013　8000 " << "" << "13800138000";
-    QTest::newRow("eleven letters are sent as they are") << "abcdefghijk" << "" << "abcdefghijk";
+    QTest::newRow("blanks between groups") << "138 0013 8000"
+                                           << ""
+                                           << "13800138000";
+    QTest::newRow("full-width blanks") << "138　0013　8000 "
+                                       << ""
+                                       << "13800138000";
+    QTest::newRow("eleven letters are sent as they are") << "abcdefghijk"
+                                                         << ""
+                                                         << "abcdefghijk";
     QTest::newRow("ten digits") << "1380013800" << lengthMessage << "1380013800";
     QTest::newRow("only blanks") << "   " << lengthMessage << "";
-    QTest::newRow("empty") << "" << "请输入完整" << "";
+    QTest::newRow("empty") << ""
+                           << "请输入完整"
+                           << "";
     // Lengths are counted in bytes of the GBK text: full-width digits count two each.
     QTest::newRow("full-width digits") << "１３８００１３８０００" << lengthMessage << "１３８００１３８０００";
 }
@@ -185,7 +192,8 @@ void TestMobileEntriesWindow::phoneIsCheckedBeforeAnyRequest()
     if (message.isEmpty()) {
         QCOMPARE(fixture.dialogs.shown().size(), 0);
         QCOMPARE(fixture.service.listRequests().size(), 1);
-        QCOMPARE(fixture.service.listRequests().first().queryItems().queryItemValue(QStringLiteral("myphone")), boxAfter);
+        QCOMPARE(fixture.service.listRequests().first().queryItems().queryItemValue(QStringLiteral("myphone")),
+                 boxAfter);
         QCOMPARE(fixture.phoneRows(boxAfter), 1);
     } else {
         QCOMPARE(fixture.dialogs.shown().size(), 1);
@@ -209,16 +217,18 @@ void TestMobileEntriesWindow::downloadRemembersThePhoneOnce()
     fixture.download();
     QCOMPARE(fixture.service.listRequests().size(), 2);
     QCOMPARE(fixture.phoneRows(MobileFixture::Phone), 1);
-    QCOMPARE(fixture.book.scalar(QStringLiteral("select myname from home_phones where myphone=?"), {MobileFixture::Phone})
-                 .toString(),
-             QStringLiteral("未知"));
+    QCOMPARE(
+        fixture.book.scalar(QStringLiteral("select myname from home_phones where myphone=?"), {MobileFixture::Phone})
+            .toString(),
+        QStringLiteral("未知"));
 
     // A phone the book names keeps its name.
     fixture.addPhone(QStringLiteral("13900139000"), QStringLiteral("爸爸"));
     fixture.download(QStringLiteral("13900139000"));
     QCOMPARE(fixture.phoneRows(QStringLiteral("13900139000")), 1);
-    QCOMPARE(fixture.book.scalar(QStringLiteral("select myname from home_phones where myphone='13900139000'")).toString(),
-             QStringLiteral("爸爸"));
+    QCOMPARE(
+        fixture.book.scalar(QStringLiteral("select myname from home_phones where myphone='13900139000'")).toString(),
+        QStringLiteral("爸爸"));
 }
 
 void TestMobileEntriesWindow::downloadListsEntriesWhileTheWindowStaysUsable()
@@ -273,8 +283,7 @@ void TestMobileEntriesWindow::pagesOfTheService_data()
         << QList<QStringList>{{"1", "2012/05/06 08:10:00", "支出", "12.5", "早饭", "1021", "13800138000"},
                               {"2", "2012-05-10", "收入", "5000", "工资", "1022", "13800138000"}};
     QTest::newRow("invalid UTF-8 becomes replacement marks")
-        << "invalid-utf8.html"
-        << QList<QStringList>{{"1", "2012/05/08", "支出", "3", "??早??", "3001", "13800138000"}};
+        << "invalid-utf8.html" << QList<QStringList>{{"1", "2012/05/08", "支出", "3", "??早??", "3001", "13800138000"}};
 }
 
 void TestMobileEntriesWindow::pagesOfTheService()
@@ -438,11 +447,15 @@ void TestMobileEntriesWindow::importWritesCheckedRows()
     const QStringList stored = storedEntries(fixture.book);
     QCOMPARE(stored.size(), 3);
     // The day of the entry with the minute of the import; the person from the book's phones.
-    QCOMPARE(stored.at(1), QStringLiteral("2012/05/06 21:07|0|12.5|早饭|妈妈|2012/05/06|2012/05|2012|2012-05-06 00:00:00"));
-    QCOMPARE(stored.at(2), QStringLiteral("2012/05/10 21:07|5000|0|工资|妈妈|2012/05/10|2012/05|2012|2012-05-10 00:00:00"));
+    QCOMPARE(stored.at(1),
+             QStringLiteral("2012/05/06 21:07|0|12.5|早饭|妈妈|2012/05/06|2012/05|2012|2012-05-06 00:00:00"));
+    QCOMPARE(stored.at(2),
+             QStringLiteral("2012/05/10 21:07|5000|0|工资|妈妈|2012/05/10|2012/05|2012|2012-05-10 00:00:00"));
     // Imported entries were not typed here: no usage counter moves.
     QCOMPARE(fixture.book.scalar(QStringLiteral("select count(*) from home_names")).toInt(), namesBefore);
-    QCOMPARE(fixture.book.scalar(QStringLiteral("select 支出事件点击数 from home_cyzc where 常用支出事件='早饭'")).toInt(), 0);
+    QCOMPARE(
+        fixture.book.scalar(QStringLiteral("select 支出事件点击数 from home_cyzc where 常用支出事件='早饭'")).toInt(),
+        0);
 
     // Importing the same rows again writes them again: the service still holds them.
     MobileEntriesWindow &again = fixture.open();
@@ -496,9 +509,9 @@ void TestMobileEntriesWindow::importIsAllOrNothing()
 {
     MobileFixture fixture(ImportTime);
     // The book refuses the second row, as a full disk or a damaged book would.
-    QVERIFY(fixture.book.book().connection().execute(QStringLiteral(
-        "create trigger refuse before insert on home_sz when new.我的备注='工资' "
-        "begin select raise(abort, 'refused'); end")));
+    QVERIFY(fixture.book.book().connection().execute(
+        QStringLiteral("create trigger refuse before insert on home_sz when new.我的备注='工资' "
+                       "begin select raise(abort, 'refused'); end")));
     fixture.service.listPage(QStringLiteral("two-entries.html"));
     MobileEntriesWindow &window = fixture.open();
     QSignalSpy imported(&window, &MobileEntriesWindow::entriesImported);

@@ -1,24 +1,22 @@
 #include "FakeMobileService.h"
 #include "MainWindowFixture.h"
-
-#include "ui/mobile/MobileEntriesWindow.h"
-
 #include "store/BookTemplate.h"
 #include "store/PasswordHash.h"
 #include "ui/books/BookListWindow.h"
 #include "ui/main/NavigationPanel.h"
 #include "ui/main/RecordList.h"
+#include "ui/mobile/MobileEntriesWindow.h"
 #include "ui/mobile/MobileEntryModel.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPushButton>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -147,7 +145,8 @@ void TestMobileFromMainWindow::switchingBooksClosesTheWindow()
             QTest::qFail("no book list was opened", __FILE__, __LINE__);
             return;
         }
-        const auto rows = list->list()->findItems(QStringLiteral("旅行.mdb"), Qt::MatchExactly, BookListWindow::FileNameColumn);
+        const auto rows = list->list()->findItems(QStringLiteral("旅行.mdb"), Qt::MatchExactly,
+                                                  BookListWindow::FileNameColumn);
         list->list()->setCurrentItem(rows.first());
         list->onOpen();
     });

@@ -3,7 +3,6 @@
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
-
 #include "app/Settings.h"
 #include "store/BookTemplate.h"
 #include "store/PasswordHash.h"
@@ -124,7 +123,8 @@ void TestNotepad::passwordIsAskedOnceTheMenuHasClosed_data()
     QTest::addColumn<bool>("complaint");
     const QString hashed = PasswordHash::hash(QStringLiteral("abc"));
     QTest::newRow("right, other case") << hashed << std::optional<QString>(QStringLiteral("ABC")) << true << false;
-    QTest::newRow("clear text of an older book") << QStringLiteral("abc") << std::optional<QString>(QStringLiteral("aBc")) << true << false;
+    QTest::newRow("clear text of an older book")
+        << QStringLiteral("abc") << std::optional<QString>(QStringLiteral("aBc")) << true << false;
     QTest::newRow("wrong") << hashed << std::optional<QString>(QStringLiteral("abd")) << false << true;
     QTest::newRow("empty") << hashed << std::optional<QString>(QString()) << false << false;
     QTest::newRow("cancelled") << hashed << std::optional<QString>() << false << false;
@@ -222,8 +222,8 @@ void TestNotepad::refusedSaveKeepsTheWindowAndTheText()
     FixedClock clock(Saved);
     TestBook book(home.dataDir());
     WindowsGone windowsGone;
-    QVERIFY(book.book().connection().execute(QStringLiteral(
-        "create trigger refuse before update on home_texts begin select raise(abort, 'locked'); end")));
+    QVERIFY(book.book().connection().execute(
+        QStringLiteral("create trigger refuse before update on home_texts begin select raise(abort, 'locked'); end")));
 
     NotepadWindow *window = NotepadWindow::openWindow(book.app(), book.book());
     window->textBox()->setPlainText(QStringLiteral("银行卡号"));
@@ -270,10 +270,11 @@ void TestNotepad::settingChangingAndClearingThePassword()
     QPushButton *button = passwordButton(window);
     const auto stored = [&book] { return column(book, QStringLiteral("Mypass")); };
 
-    const struct Step {
+    const struct Step
+    {
         QList<std::optional<QString>> answers;
         QStringList titles; // of the questions, in order
-        QString notice;     // empty: none
+        QString notice; // empty: none
     } steps[] = {
         {{QString()}, {QStringLiteral("请输入新密码")}, QString()},
         {{QStringLiteral("Secret")}, {QStringLiteral("请输入新密码")}, QStringLiteral("密码设置成功,请牢记")},
@@ -286,8 +287,12 @@ void TestNotepad::settingChangingAndClearingThePassword()
          {QStringLiteral("请输入旧密码"), QStringLiteral("请输入新密码,留空为清空密码")},
          QStringLiteral("密码已被成功清空")},
     };
-    const QString expectedAfter[] = {QString(), QStringLiteral("secret"), QStringLiteral("secret"),
-                                     QStringLiteral("secret"), QStringLiteral("other"), QString()};
+    const QString expectedAfter[] = {QString(),
+                                     QStringLiteral("secret"),
+                                     QStringLiteral("secret"),
+                                     QStringLiteral("secret"),
+                                     QStringLiteral("other"),
+                                     QString()};
     for (int i = 0; i < int(std::size(steps)); ++i) {
         const Step &step = steps[i];
         dialogs.clear();

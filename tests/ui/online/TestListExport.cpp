@@ -2,7 +2,6 @@
 #include "MainWindowFixture.h"
 #include "RecordingShell.h"
 #include "ScopedVariable.h"
-
 #include "platform/GbkCodec.h"
 #include "store/PasswordHash.h"
 #include "ui/main/RecordList.h"
@@ -100,8 +99,8 @@ void TestListExport::listAsWebPageAndText()
                        QStringLiteral("工资 & 奖金"), QStringLiteral("爸爸的老同学张三丰"));
     const qint64 third = fixture.book().add(EntryKind::Expense, 8, QDateTime(QDate(2012, 5, 8), QTime(12, 0)));
     // Entries are written with a person; a book from elsewhere may hold none.
-    fixture.book().book().connection().execute(QStringLiteral("update home_sz set 我的操作员='', 我的备注='' where 我的编号=?1"),
-                                               {third});
+    fixture.book().book().connection().execute(
+        QStringLiteral("update home_sz set 我的操作员='', 我的备注='' where 我的编号=?1"), {third});
     fixture.start();
     RecordingShell shell;
 
@@ -130,7 +129,8 @@ void TestListExport::emptyListGivesTheHeadersOnly()
     const QString headerRowEnd = QStringLiteral("\r\n</tr>");
     QVERIFY(page.contains(headerRowEnd));
     compareFiles(written(webPagePath(fixture)),
-                 page.left(page.indexOf(headerRowEnd) + headerRowEnd.size()) + QStringLiteral("</table></body></html>"));
+                 page.left(page.indexOf(headerRowEnd) + headerRowEnd.size())
+                     + QStringLiteral("</table></body></html>"));
     const QString text = expected(QStringLiteral("list.txt"));
     compareFiles(written(textPath(fixture)), text.left(text.indexOf(QStringLiteral("\r\n")) + 2));
 }
@@ -191,8 +191,8 @@ void TestListExport::shareText_data()
                             << QStringLiteral("2012/05/07 收入：3000 经手人：爸爸 备注：工资");
     QTest::newRow("expense cell 0") << QStringList{"2012/05/07", "0", "5", "爸爸", "无"}
                                     << QStringLiteral("2012/05/07 收入：5 经手人：爸爸 备注：无");
-    QTest::newRow("no amounts, no person") << QStringList{"2012/05/08", "", "", "", "无"}
-                                           << QStringLiteral("2012/05/08 收入： 经手人： 备注：无");
+    QTest::newRow("no amounts, no person")
+        << QStringList{"2012/05/08", "", "", "", "无"} << QStringLiteral("2012/05/08 收入： 经手人： 备注：无");
 }
 
 void TestListExport::shareText()
@@ -248,8 +248,9 @@ void TestListExport::shareTextStaysTextInPageAndScript()
     QCOMPARE(page.count(QStringLiteral("</textarea>")), 1);
     QVERIFY(page.contains(QStringLiteral(
         ">2012/05/06 支出：1 经手人：a&#39;b 备注：&lt;/textarea&gt;&lt;/script&gt;&quot;\\</textarea>")));
-    QVERIFY(page.contains(QStringLiteral(
-        "\"2012/05/06 支出：1 经手人：a\\'b 备注：\\u003c/textarea\\u003e\\u003c/script\\u003e\\\"\\\\ （棠溪舟家庭记账软件）\"")));
+    QVERIFY(page.contains(
+        QStringLiteral("\"2012/05/06 支出：1 经手人：a\\'b 备注：\\u003c/textarea\\u003e\\u003c/script\\u003e\\\"\\\\ "
+                       "（棠溪舟家庭记账软件）\"")));
 }
 
 QTEST_MAIN(TestListExport)

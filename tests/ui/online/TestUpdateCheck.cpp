@@ -4,7 +4,6 @@
 #include "ScopedVariable.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
-
 #include "app/LedgerApp.h"
 #include "platform/GbkCodec.h"
 #include "ui/online/UpdateCheck.h"
@@ -33,12 +32,10 @@ QByteArray versionFile(const QString &latest, const QString &forced = QString(),
     const QString sha = QString::fromLatin1(QCryptographicHash::hash(NewProgram, QCryptographicHash::Sha256).toHex());
     const QString text = QStringLiteral("[另一个软件]\r\n最新版本号=99.0\r\n强制升级的版本号=/8.0/\r\n公告=别的公告\r\n"
                                         "[棠溪舟家庭记账软件]\r\n")
-        + QStringLiteral("最新版本号=") + latest + QStringLiteral("\r\n")
-        + QStringLiteral("最新版下载地址=") + DownloadUrl + QStringLiteral("\r\n")
-        + QStringLiteral("强制升级的版本号=") + forced + QStringLiteral("\r\n")
-        + QStringLiteral("公告=") + notice + QStringLiteral("\r\n")
-        + QStringLiteral("公告地址=") + noticeUrl + QStringLiteral("\r\n")
-        + QStringLiteral("最新版SHA256=") + sha + QStringLiteral("\r\n");
+        + QStringLiteral("最新版本号=") + latest + QStringLiteral("\r\n") + QStringLiteral("最新版下载地址=")
+        + DownloadUrl + QStringLiteral("\r\n") + QStringLiteral("强制升级的版本号=") + forced + QStringLiteral("\r\n")
+        + QStringLiteral("公告=") + notice + QStringLiteral("\r\n") + QStringLiteral("公告地址=") + noticeUrl
+        + QStringLiteral("\r\n") + QStringLiteral("最新版SHA256=") + sha + QStringLiteral("\r\n");
     return GbkCodec::encode(text);
 }
 
@@ -74,9 +71,7 @@ struct UpdateHome
 // A window with a notice label, as the main window's header has one.
 struct CheckedWindow
 {
-    explicit CheckedWindow(UpdateHome &home)
-        : notice(new QLabel(&window))
-        , check(app, &window, notice)
+    explicit CheckedWindow(UpdateHome &home) : notice(new QLabel(&window)), check(app, &window, notice)
     {
         app.title = LedgerApp::Title;
         app.version = LedgerApp::Version;
@@ -101,7 +96,8 @@ struct CheckedWindow
 
 QString questionFor(const QString &latest)
 {
-    return QStringLiteral("网上最新的版本号为:V") + latest + QStringLiteral("\r\n您正使用的版本号为:V8.0\r\n\r\n是否更新?");
+    return QStringLiteral("网上最新的版本号为:V") + latest
+        + QStringLiteral("\r\n您正使用的版本号为:V8.0\r\n\r\n是否更新?");
 }
 
 void verifyNewestReported(const ScriptedDialogs &dialogs)
@@ -140,18 +136,29 @@ void TestUpdateCheck::startupOffer_data()
     QTest::addColumn<bool>("started");
     QTest::addColumn<QString>("broken"); // a key of the version file given a value that cannot work
 
-    QTest::newRow("8.0 against 8.0") << "8.0" << "" << false << false << false << "";
-    QTest::newRow("8.01 accepted") << "8.01" << "" << true << true << true << "";
-    QTest::newRow("8.01 declined") << "8.01" << "" << true << false << false << "";
-    QTest::newRow("8.00000001 is not newer") << "8.00000001" << "" << false << false << false << "";
-    QTest::newRow("forced /7.0/8.0/") << "8.01" << "/7.0/8.0/" << false << false << true << "";
-    QTest::newRow("/18.0/ does not force 8.0") << "8.01" << "/18.0/" << true << false << false << "";
-    QTest::newRow("forced, but nothing newer") << "8.0" << "/8.0/" << false << false << false << "";
-    QTest::newRow("no number") << "新版" << "" << false << false << false << "";
+    QTest::newRow("8.0 against 8.0") << "8.0"
+                                     << "" << false << false << false << "";
+    QTest::newRow("8.01 accepted") << "8.01"
+                                   << "" << true << true << true << "";
+    QTest::newRow("8.01 declined") << "8.01"
+                                   << "" << true << false << false << "";
+    QTest::newRow("8.00000001 is not newer") << "8.00000001"
+                                             << "" << false << false << false << "";
+    QTest::newRow("forced /7.0/8.0/") << "8.01"
+                                      << "/7.0/8.0/" << false << false << true << "";
+    QTest::newRow("/18.0/ does not force 8.0") << "8.01"
+                                               << "/18.0/" << true << false << false << "";
+    QTest::newRow("forced, but nothing newer") << "8.0"
+                                               << "/8.0/" << false << false << false << "";
+    QTest::newRow("no number") << "新版"
+                               << "" << false << false << false << "";
     // An update that could only fail once the program has closed is not offered at all.
-    QTest::newRow("forced, no digest") << "8.01" << "/8.0/" << false << false << false << "最新版SHA256=";
-    QTest::newRow("forced, digest cut short") << "8.01" << "/8.0/" << false << false << false << "最新版SHA256=abc123";
-    QTest::newRow("forced, no download address") << "8.01" << "/8.0/" << false << false << false << "最新版下载地址=";
+    QTest::newRow("forced, no digest") << "8.01"
+                                       << "/8.0/" << false << false << false << "最新版SHA256=";
+    QTest::newRow("forced, digest cut short") << "8.01"
+                                              << "/8.0/" << false << false << false << "最新版SHA256=abc123";
+    QTest::newRow("forced, no download address") << "8.01"
+                                                 << "/8.0/" << false << false << false << "最新版下载地址=";
 }
 
 void TestUpdateCheck::startupOffer()
@@ -206,8 +213,8 @@ void TestUpdateCheck::startupOffer()
         + QCoreApplication::applicationDirPath() + QStringLiteral("/\r\n远程文件=") + DownloadUrl
         + QStringLiteral("\r\n文件SHA256=")
         + QString::fromLatin1(QCryptographicHash::hash(NewProgram, QCryptographicHash::Sha256).toHex())
-        + QStringLiteral("\r\n程序文件=") + QCoreApplication::applicationFilePath()
-        + QStringLiteral("\r\n进程号=") + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("\r\n");
+        + QStringLiteral("\r\n程序文件=") + QCoreApplication::applicationFilePath() + QStringLiteral("\r\n进程号=")
+        + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("\r\n");
     QCOMPARE(GbkCodec::decode(handOff.readAll()), expected);
 
     // The updater is started as a copy of its own, in a folder only this user can enter.
@@ -220,8 +227,9 @@ void TestUpdateCheck::startupOffer()
     QVERIFY(copied.open(QIODevice::ReadOnly));
     QCOMPARE(copied.readAll(), UpdateHome::UpdaterBytes);
     QVERIFY(QFileInfo(copy).isExecutable());
-    QCOMPARE(QFile::permissions(QFileInfo(copy).absolutePath()) & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther
-                                                                   | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup),
+    QCOMPARE(QFile::permissions(QFileInfo(copy).absolutePath())
+                 & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ReadGroup | QFile::WriteGroup
+                    | QFile::ExeGroup),
              QFile::Permissions());
 }
 
@@ -249,8 +257,8 @@ void TestUpdateCheck::newestVersionIsReportedOnlyWhenAsked()
 void TestUpdateCheck::unreachableHostGivesNothing()
 {
     UpdateHome home;
-    const ScopedVariable deadHost("KELVOR_UPDATE_URL",
-                                  QStringLiteral("http://127.0.0.1:%1").arg(LoopbackHttpServer::unusedPort()).toLocal8Bit());
+    const ScopedVariable deadHost(
+        "KELVOR_UPDATE_URL", QStringLiteral("http://127.0.0.1:%1").arg(LoopbackHttpServer::unusedPort()).toLocal8Bit());
     CheckedWindow checked(home);
 
     QVERIFY(checked.runAtStartup());
@@ -266,8 +274,9 @@ void TestUpdateCheck::updateNoticeRunsTheComparison()
 {
     UpdateHome home;
     const QString notice = QStringLiteral("[升级提示]新版本8.01发布了 <b>快来</b>");
-    home.server.serve(VersionPath, versionFile(QStringLiteral("8.01"), QString(), notice,
-                                               QStringLiteral("https://www.kelvorsoft.example/news")));
+    home.server.serve(
+        VersionPath,
+        versionFile(QStringLiteral("8.01"), QString(), notice, QStringLiteral("https://www.kelvorsoft.example/news")));
     CheckedWindow checked(home);
     home.dialogs.answerNo();
 
@@ -290,10 +299,14 @@ void TestUpdateCheck::otherNoticeOpensItsAddress_data()
     QTest::addColumn<QString>("noticeUrl");
     QTest::addColumn<QString>("opened");
 
-    QTest::newRow("web address") << "http://www.kelvorsoft.example/news?id=3" << "http://www.kelvorsoft.example/news?id=3";
-    QTest::newRow("without scheme, https") << "www.kelvorsoft.example/news" << "https://www.kelvorsoft.example/news";
-    QTest::newRow("local file refused") << "file:///etc/passwd" << "";
-    QTest::newRow("no address") << "" << "";
+    QTest::newRow("web address") << "http://www.kelvorsoft.example/news?id=3"
+                                 << "http://www.kelvorsoft.example/news?id=3";
+    QTest::newRow("without scheme, https") << "www.kelvorsoft.example/news"
+                                           << "https://www.kelvorsoft.example/news";
+    QTest::newRow("local file refused") << "file:///etc/passwd"
+                                        << "";
+    QTest::newRow("no address") << ""
+                                << "";
 }
 
 void TestUpdateCheck::otherNoticeOpensItsAddress()
@@ -302,7 +315,8 @@ void TestUpdateCheck::otherNoticeOpensItsAddress()
     QFETCH(QString, opened);
 
     UpdateHome home;
-    home.server.serve(VersionPath, versionFile(QStringLiteral("8.0"), QString(), QStringLiteral("春节快乐"), noticeUrl));
+    home.server.serve(VersionPath,
+                      versionFile(QStringLiteral("8.0"), QString(), QStringLiteral("春节快乐"), noticeUrl));
     CheckedWindow checked(home);
     QVERIFY(checked.runAtStartup());
     QCOMPARE(checked.notice->text(), QStringLiteral("春节快乐"));
@@ -336,7 +350,8 @@ void TestUpdateCheck::answerAfterStopIsIgnored()
     // The program closes while the version file is still on its way: nothing may be offered
     // any more.
     UpdateHome home;
-    home.server.serve(VersionPath, versionFile(QStringLiteral("8.01"), QStringLiteral("/8.0/"), QStringLiteral("公告")));
+    home.server.serve(VersionPath,
+                      versionFile(QStringLiteral("8.01"), QStringLiteral("/8.0/"), QStringLiteral("公告")));
     home.server.delay(VersionPath, 300);
     CheckedWindow checked(home);
     QSignalSpy received(&checked.check, &UpdateCheck::versionInfoReceived);

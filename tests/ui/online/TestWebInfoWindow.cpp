@@ -2,7 +2,6 @@
 #include "MainWindowFixture.h"
 #include "RecordingShell.h"
 #include "ScopedVariable.h"
-
 #include "platform/GbkCodec.h"
 #include "store/PasswordHash.h"
 #include "ui/online/ContactWindow.h"
@@ -50,7 +49,7 @@ FakeWebView *fakeView(const WebInfoWindow *window)
     return qobject_cast<FakeWebView *>(window->view());
 }
 
-template<typename Window>
+template <typename Window>
 QList<Window *> openWindows()
 {
     QList<Window *> found;
@@ -101,8 +100,9 @@ void TestWebInfoWindow::captionToolbarAndPage()
     QTRY_COMPARE(window->view()->width(), window->centralWidget()->width());
     QVERIFY(window->view()->height() >= window->centralWidget()->height() - 4);
 
-    QCOMPARE(WebInfoWindow::show(QStringLiteral("分享到微博"), QStringLiteral("https://www.example.org/a"))->windowTitle(),
-             QStringLiteral("分享到微博"));
+    QCOMPARE(
+        WebInfoWindow::show(QStringLiteral("分享到微博"), QStringLiteral("https://www.example.org/a"))->windowTitle(),
+        QStringLiteral("分享到微博"));
     QCOMPARE(openWindows<WebInfoWindow>().size(), 1);
 }
 
@@ -159,8 +159,9 @@ void TestWebInfoWindow::helpHomePageAndContactNeedNoBookAccess()
 
     fixture.action("helpAction")->trigger();
     fixture.action("homePageAction")->trigger();
-    QCOMPARE(shell.urls, QList<QUrl>({QUrl(QStringLiteral("https://maker.test.example/site/Home/js.htm")),
-                                      QUrl(QStringLiteral("https://home.test.example/ledger/"))}));
+    QCOMPARE(shell.urls,
+             QList<QUrl>({QUrl(QStringLiteral("https://maker.test.example/site/Home/js.htm")),
+                          QUrl(QStringLiteral("https://home.test.example/ledger/"))}));
 
     fixture.action("contactAction")->trigger();
     fixture.action("contactAction")->trigger();

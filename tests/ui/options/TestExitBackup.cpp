@@ -4,18 +4,17 @@
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
-
 #include "app/Settings.h"
 #include "store/BookBackups.h"
 #include "store/BookSnapshot.h"
 #include "ui/options/ExitBackup.h"
 
-#include <sqlite3.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QWidget>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <thread>
@@ -106,7 +105,8 @@ void TestExitBackup::exitClosesHidesAndCopiesOncePerDay()
     QCOMPARE(f.backups().size(), 1);
 
     f.exitAt(QDateTime(QDate(2012, 5, 7), QTime(9, 5, 0)));
-    QCOMPARE(f.backups(), (QStringList{QStringLiteral("2012年5月6日21时3分7秒.mdb"), QStringLiteral("2012年5月7日9时5分.mdb")}));
+    QCOMPARE(f.backups(),
+             (QStringList{QStringLiteral("2012年5月6日21时3分7秒.mdb"), QStringLiteral("2012年5月7日9时5分.mdb")}));
     QCOMPARE(bookDump(f.backupDir() + QStringLiteral("2012年5月7日9时5分.mdb")), bookDump(f.book.path()));
     QVERIFY(bookDump(f.book.path()) != firstContent);
     QCOMPARE(f.settings().read(QStringLiteral("上次备份日期")), QStringLiteral("2012年5月7日"));
@@ -154,7 +154,8 @@ void TestExitBackup::pruningCountsWholeDaysFromTheName()
     // Automatic backup off: the old copies are pruned all the same, and no copy is made.
     f.settings().write(QStringLiteral("每次关闭软件时自动备份数据库"), QStringLiteral("假"));
     const QString copy = QStringLiteral("2012年5月1日10时.mdb");
-    const QStringList foreign = {QStringLiteral("旧账.mdb"), QStringLiteral("X.MDB"), QStringLiteral("2012年4月1日.mdb.bak")};
+    const QStringList foreign = {QStringLiteral("旧账.mdb"), QStringLiteral("X.MDB"),
+                                 QStringLiteral("2012年4月1日.mdb.bak")};
     touch(f.backupDir() + copy);
     touch(f.backupDir() + QStringLiteral("2012年4月1日.MDB"));
     for (const QString &name : foreign)

@@ -1,6 +1,5 @@
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
-
 #include "app/LedgerApp.h"
 #include "app/Settings.h"
 #include "ui/options/OptionsWindow.h"

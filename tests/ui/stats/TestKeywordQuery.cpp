@@ -3,7 +3,6 @@
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
-
 #include "platform/GbkCodec.h"
 #include "store/UsageCounters.h"
 #include "ui/stats/KeywordQuery.h"
@@ -46,9 +45,11 @@ ReportPrintWindow *printWindow()
 // The rows of a keyword page: "label|amount|bar width|note".
 QStringList rowsOf(const QString &page)
 {
-    static const QRegularExpression row(QStringLiteral(
-        "<td><font face=\"Arial\">(.*?)</font></td>\\r\\n\\t\\t<td><font color=\"#(?:3399FF|EC0000)\" face=\"Arial\">(.*?)</font></td>"
-        "\\r\\n\\t\\t<td><img border=\"0\" src=\"pic[78].gif\" width=\"(.*?)\" height=\"12\"></td>\\r\\n\\t\\t<td>(.*?)</td>"));
+    static const QRegularExpression row(
+        QStringLiteral("<td><font face=\"Arial\">(.*?)</font></td>\\r\\n\\t\\t<td><font color=\"#(?:3399FF|EC0000)\" "
+                       "face=\"Arial\">(.*?)</font></td>"
+                       "\\r\\n\\t\\t<td><img border=\"0\" src=\"pic[78].gif\" width=\"(.*?)\" "
+                       "height=\"12\"></td>\\r\\n\\t\\t<td>(.*?)</td>"));
     QStringList rows;
     auto matches = row.globalMatch(page);
     while (matches.hasNext()) {
@@ -60,9 +61,7 @@ QStringList rowsOf(const QString &page)
 
 struct Fixture
 {
-    Fixture()
-        : clock(QDateTime(QDate(2012, 5, 9), QTime(10, 0)))
-        , book(home.dataDir())
+    Fixture() : clock(QDateTime(QDate(2012, 5, 9), QTime(10, 0))), book(home.dataDir())
     {
         book.app().htmlDir = book.app().reportDir();
         add(EntryKind::Expense, 12.5, 3, QStringLiteral("早饭<b>"), QStringLiteral("妈妈"));
@@ -181,14 +180,16 @@ void TestKeywordQuery::groupedRowsAndTypes()
     f.query->incomeButton()->click();
     const QString incomePage = f.run(QStringLiteral("饭"), KeywordQuery::ByMonth);
     QCOMPARE(rowsOf(incomePage), QStringList{QStringLiteral("2012年05月|100|9.09%|关键词 (饭)")});
-    QVERIFY(incomePage.contains(QStringLiteral("收入<img border=\"0\" src=\"pic5.gif\" width=\"16\" height=\"16\"><br><font face=\"Arial\">Income</font>")));
+    QVERIFY(incomePage.contains(QStringLiteral(
+        "收入<img border=\"0\" src=\"pic5.gif\" width=\"16\" height=\"16\"><br><font face=\"Arial\">Income</font>")));
     QCOMPARE(f.state.reportTitle, QStringLiteral("指定关键词统计 （备注：饭） 收入总计:100"));
 
     // By person: the people's entries.
     f.query->expenseButton()->click();
     f.query->regionBox()->setCurrentIndex(1);
     QCOMPARE(rowsOf(f.run(QStringLiteral("妈"))),
-             QStringList({QStringLiteral("2012年05月03日|12.5|1.21%|早饭&lt;b&gt;"), QStringLiteral("2012年05月06日|30|2.91%|水果")}));
+             QStringList({QStringLiteral("2012年05月03日|12.5|1.21%|早饭&lt;b&gt;"),
+                          QStringLiteral("2012年05月06日|30|2.91%|水果")}));
 }
 
 void TestKeywordQuery::keywordIsSearchedAsText()
@@ -201,7 +202,8 @@ void TestKeywordQuery::keywordIsSearchedAsText()
     f.add(EntryKind::Expense, 11, 8, QStringLiteral("x'or'1'='1"), QStringLiteral("自己"));
     QCOMPARE(rowsOf(f.run(QStringLiteral("50%"))).size(), 1);
     QCOMPARE(rowsOf(f.run(QStringLiteral("a_b"))), QStringList{QStringLiteral("2012年05月08日|8|0.79%|a_b")});
-    QCOMPARE(rowsOf(f.run(QStringLiteral("'or'1'='1"))), QStringList{QStringLiteral("2012年05月08日|11|1.09%|x&#39;or&#39;1&#39;=&#39;1")});
+    QCOMPARE(rowsOf(f.run(QStringLiteral("'or'1'='1"))),
+             QStringList{QStringLiteral("2012年05月08日|11|1.09%|x&#39;or&#39;1&#39;=&#39;1")});
     // An empty keyword finds every expense entry.
     QCOMPARE(rowsOf(f.run(QString())).size(), 3 + 5);
     QCOMPARE(f.dialogs.shown().size(), 0);

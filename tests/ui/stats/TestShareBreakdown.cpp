@@ -2,7 +2,6 @@
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
-
 #include "ui/stats/ShareBreakdown.h"
 #include "ui/stats/SharePanel.h"
 #include "ui/stats/ShareRanking.h"
@@ -49,18 +48,15 @@ Shown shownBy(const SharePanel *panel)
     shown.total = panel->totalLabel()->text();
     const QTableWidget *grid = panel->grid();
     for (int row = 0; row < grid->rowCount(); ++row)
-        shown.grid.append(grid->item(row, 0)->text() + u'|' + grid->item(row, 1)->text() + u'|' + grid->item(row, 2)->text());
+        shown.grid.append(grid->item(row, 0)->text() + u'|' + grid->item(row, 1)->text() + u'|'
+                          + grid->item(row, 2)->text());
     shown.gridHeight = grid->height();
     return shown;
 }
 
 struct Fixture
 {
-    Fixture()
-        : clock(QDateTime(QDate(2012, 5, 9), QTime(10, 0)))
-        , book(home.dataDir())
-    {
-    }
+    Fixture() : clock(QDateTime(QDate(2012, 5, 9), QTime(10, 0))), book(home.dataDir()) { }
 
     void entry(EntryKind kind, double amount, const QDate &day, const QString &note, const QString &person)
     {
@@ -109,8 +105,8 @@ void TestShareBreakdown::ranking_data()
     QTest::addColumn<Sums>("sums");
     QTest::addColumn<QStringList>("order");
     QTest::addColumn<QList<qint64>>("amounts");
-    QTest::newRow("largest first")
-        << Sums{{"a", 200}, {"b", 500}, {"c", 300}} << QStringList{"b", "c", "a"} << QList<qint64>{500, 300, 200};
+    QTest::newRow("largest first") << Sums{{"a", 200}, {"b", 500}, {"c", 300}} << QStringList{"b", "c", "a"}
+                                   << QList<qint64>{500, 300, 200};
     QTest::newRow("10.7 above 10.2, both shown as 10")
         << Sums{{"x", 10.2}, {"y", 10.7}} << QStringList{"y", "x"} << QList<qint64>{10, 10};
     QTest::newRow("equal sums keep the query's order")
@@ -174,11 +170,13 @@ void TestShareBreakdown::threePeopleShareTheExpense()
 
     const Shown expense = shownBy(page->panel(ShareBreakdown::Expense));
     QCOMPARE(page->panel(ShareBreakdown::Expense)->legendCaption()->text(), QStringLiteral("人员支出百分比"));
-    QCOMPARE(expense.legend, QStringList({QStringLiteral("妈妈|108|50%"), QStringLiteral("爸爸|64|30%"),
-                                          QStringLiteral("自己|43|20%")}));
+    QCOMPARE(
+        expense.legend,
+        QStringList({QStringLiteral("妈妈|108|50%"), QStringLiteral("爸爸|64|30%"), QStringLiteral("自己|43|20%")}));
     QCOMPARE(expense.total, QStringLiteral("总金额:1000"));
-    QCOMPARE(expense.grid, QStringList({QStringLiteral("妈妈|500|50 %"), QStringLiteral("爸爸|300|30 %"),
-                                        QStringLiteral("自己|200|20 %")}));
+    QCOMPARE(expense.grid,
+             QStringList(
+                 {QStringLiteral("妈妈|500|50 %"), QStringLiteral("爸爸|300|30 %"), QStringLiteral("自己|200|20 %")}));
     QCOMPARE(expense.gridHeight, 4 * 20 + 10);
     // The percentage follows its bar.
     const SharePanel *panel = page->panel(ShareBreakdown::Expense);

@@ -1,6 +1,5 @@
 #include "FakeWebView.h"
 #include "MainWindowFixture.h"
-
 #include "store/BookDatabase.h"
 #include "store/UsageCounters.h"
 #include "ui/main/NavigationPanel.h"
@@ -42,9 +41,7 @@ const QString Hint = QStringLiteral(" - 点击日期可以查看当日详细记�
 // A statistics window on a book prepared by the test, with its own statistics state.
 struct Fixture
 {
-    explicit Fixture(const QDateTime &now = May9)
-        : clock(now)
-        , book(home.dataDir())
+    explicit Fixture(const QDateTime &now = May9) : clock(now), book(home.dataDir())
     {
         book.app().htmlDir = book.app().reportDir();
     }
@@ -73,7 +70,8 @@ struct Fixture
 // The day labels of a period page, top to bottom.
 QStringList daysShown(const FakeWebView *view)
 {
-    static const QRegularExpression label(QStringLiteral("(\\d{4})年(\\d\\d)月(\\d\\d)日(?:</font>)?(?:</a>)?</font></td>"));
+    static const QRegularExpression label(
+        QStringLiteral("(\\d{4})年(\\d\\d)月(\\d\\d)日(?:</font>)?(?:</a>)?</font></td>"));
     QStringList days;
     auto matches = label.globalMatch(view->pageText());
     while (matches.hasNext()) {
@@ -130,9 +128,10 @@ void TestStatisticsWindow::openingWritesEveryListAndShowsThisMonth()
     StatisticsWindow &window = f.open();
 
     QCOMPARE(window.tabs()->count(), 7);
-    const QStringList tabs = {QStringLiteral("指定日期统计"), QStringLiteral("按日统计"), QStringLiteral("按月统计"),
-                              QStringLiteral("按年统计"), QStringLiteral("按经手人统计"),
-                              QStringLiteral("按收支说明统计"), QStringLiteral("按关键词统计")};
+    const QStringList tabs = {QStringLiteral("指定日期统计"), QStringLiteral("按日统计"),
+                              QStringLiteral("按月统计"),     QStringLiteral("按年统计"),
+                              QStringLiteral("按经手人统计"), QStringLiteral("按收支说明统计"),
+                              QStringLiteral("按关键词统计")};
     for (int i = 0; i < tabs.size(); ++i)
         QCOMPARE(window.tabs()->tabText(i), tabs[i]);
     QCOMPARE(window.tabs()->currentIndex(), 0);
@@ -191,18 +190,18 @@ void TestStatisticsWindow::periodButtons_data()
     QTest::newRow("本周 on a Wednesday, from Sunday down to Monday")
         << May9 << int(StatisticsWindow::ThisWeek) << QStringLiteral("指定日期统计 (本周 2012/05/07 - 2012/05/13)")
         << QStringLiteral("2012/05/13") << QStringLiteral("2012/05/07") << 7 << false;
-    QTest::newRow("本周 on a Sunday")
-        << sunday << int(StatisticsWindow::ThisWeek) << QStringLiteral("指定日期统计 (本周 2012/05/07 - 2012/05/13)")
-        << QStringLiteral("2012/05/13") << QStringLiteral("2012/05/07") << 7 << false;
-    QTest::newRow("上周")
-        << May9 << int(StatisticsWindow::LastWeek) << QStringLiteral("指定日期统计 (上周 2012/04/30 - 2012/05/06)")
-        << QStringLiteral("2012/05/06") << QStringLiteral("2012/04/30") << 7 << false;
+    QTest::newRow("本周 on a Sunday") << sunday << int(StatisticsWindow::ThisWeek)
+                                      << QStringLiteral("指定日期统计 (本周 2012/05/07 - 2012/05/13)")
+                                      << QStringLiteral("2012/05/13") << QStringLiteral("2012/05/07") << 7 << false;
+    QTest::newRow("上周") << May9 << int(StatisticsWindow::LastWeek)
+                          << QStringLiteral("指定日期统计 (上周 2012/04/30 - 2012/05/06)")
+                          << QStringLiteral("2012/05/06") << QStringLiteral("2012/04/30") << 7 << false;
     QTest::newRow("最近7天, from the earliest day up")
         << May9 << int(StatisticsWindow::Last7Days) << QStringLiteral("指定日期统计 (最近7天 2012/05/03 - 2012/05/09)")
         << QStringLiteral("2012/05/03") << QStringLiteral("2012/05/09") << 7 << false;
-    QTest::newRow("最近30天")
-        << May9 << int(StatisticsWindow::Last30Days) << QStringLiteral("指定日期统计 (最近30天 2012/04/10 - 2012/05/09)")
-        << QStringLiteral("2012/04/10") << QStringLiteral("2012/05/09") << 30 << false;
+    QTest::newRow("最近30天") << May9 << int(StatisticsWindow::Last30Days)
+                              << QStringLiteral("指定日期统计 (最近30天 2012/04/10 - 2012/05/09)")
+                              << QStringLiteral("2012/04/10") << QStringLiteral("2012/05/09") << 30 << false;
     QTest::newRow("上月 on 31 March of a leap year")
         << march31 << int(StatisticsWindow::LastMonth) << QStringLiteral("指定日期统计 (上月 2012/02/01 - 2012/02/29)")
         << QStringLiteral("2012/02/01") << QStringLiteral("2012/02/29") << 29 << true;

@@ -2,7 +2,6 @@
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
-
 #include "platform/GbkCodec.h"
 #include "report/KeywordPage.h"
 #include "report/PageFile.h"
@@ -63,9 +62,7 @@ const QString ClickLink = QStringLiteral(
 // A book with two days of entries, a note with markup among them.
 struct Fixture
 {
-    Fixture()
-        : clock(May9)
-        , book(home.dataDir())
+    Fixture() : clock(May9), book(home.dataDir())
     {
         book.app().htmlDir = book.app().reportDir();
         book.add(EntryKind::Expense, 40.3, QDateTime(QDate(2012, 5, 7), QTime(8, 0)), QStringLiteral("早饭<i>\"热\""));
@@ -103,8 +100,10 @@ void TestWebEngineView::emptyBeforeTheFirstPage()
 {
     WebEngineView view;
     QCOMPARE(view.currentUrl(), QString());
-    QCOMPARE(WebEngineView::urlOf(QStringLiteral("/tmp/统计/tongji.htm")), QUrl::fromLocalFile(QStringLiteral("/tmp/统计/tongji.htm")));
-    QCOMPARE(WebEngineView::urlOf(QStringLiteral("https://example.org/a?b=1")), QUrl(QStringLiteral("https://example.org/a?b=1")));
+    QCOMPARE(WebEngineView::urlOf(QStringLiteral("/tmp/统计/tongji.htm")),
+             QUrl::fromLocalFile(QStringLiteral("/tmp/统计/tongji.htm")));
+    QCOMPARE(WebEngineView::urlOf(QStringLiteral("https://example.org/a?b=1")),
+             QUrl(QStringLiteral("https://example.org/a?b=1")));
 }
 
 void TestWebEngineView::everyKindOfPageRenders()
@@ -127,13 +126,15 @@ void TestWebEngineView::everyKindOfPageRenders()
         {QStringLiteral("tongji.htm"), QStringLiteral("统计信息"), QStringLiteral("2012年")},
         {QStringLiteral("tongji3.htm"), QStringLiteral("统计信息"), QStringLiteral("2012年05月07日")},
         {QStringLiteral("tongji4A.htm"), QStringLiteral("统计信息"), QStringLiteral("2012年05月13日")},
-        {QStringLiteral("2012年05月07日.htm"), QStringLiteral("查询"), QStringLiteral("2012年05月07日的记录,查询中请稍等...")},
+        {QStringLiteral("2012年05月07日.htm"), QStringLiteral("查询"),
+         QStringLiteral("2012年05月07日的记录,查询中请稍等...")},
     };
     for (const Case &c : cases) {
         QVERIFY2(show(&view, pages.pathOf(c.file)), qPrintable(c.file));
         QCOMPARE(runScript(&view, QStringLiteral("document.title")).toString(), c.title);
         QCOMPARE(runScript(&view, QStringLiteral("document.characterSet")).toString(), QStringLiteral("GBK"));
-        QVERIFY2(runScript(&view, QStringLiteral("document.body.innerText")).toString().contains(c.text), qPrintable(c.file));
+        QVERIFY2(runScript(&view, QStringLiteral("document.body.innerText")).toString().contains(c.text),
+                 qPrintable(c.file));
     }
     // The keyword page.
     KeywordPage keyword(KeywordPage::Kind::Income, BarScale());
@@ -141,9 +142,12 @@ void TestWebEngineView::everyKindOfPageRenders()
     QVERIFY(PageFile::write(pages.pathOf(QStringLiteral("tongji5.htm")), keyword.take()));
     QVERIFY(show(&view, pages.pathOf(QStringLiteral("tongji5.htm"))));
     QCOMPARE(runScript(&view, QStringLiteral("document.characterSet")).toString(), QStringLiteral("GBK"));
-    QVERIFY(runScript(&view, QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("关键词 (工资)")));
+    QVERIFY(runScript(&view, QStringLiteral("document.body.innerText"))
+                .toString()
+                .contains(QStringLiteral("关键词 (工资)")));
     // No rows counted into the scale: 5000, so 3000 fills 60 % of its cell.
-    QCOMPARE(runScript(&view, QStringLiteral("document.querySelector('img[src=\"pic8.gif\"]').getAttribute('width')")).toString(),
+    QCOMPARE(runScript(&view, QStringLiteral("document.querySelector('img[src=\"pic8.gif\"]').getAttribute('width')"))
+                 .toString(),
              QStringLiteral("60%"));
 
     // Today in red and as a link, in the week's page.
@@ -157,7 +161,9 @@ void TestWebEngineView::everyKindOfPageRenders()
     QSignalSpy loaded(view.engineView(), &QWebEngineView::loadFinished);
     QVERIFY(loaded.wait(10000));
     QCOMPARE(runScript(&view, QStringLiteral("document.title")).toString(), QStringLiteral("单日查询"));
-    QVERIFY(runScript(&view, QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("早饭<i>\"热\"")));
+    QVERIFY(runScript(&view, QStringLiteral("document.body.innerText"))
+                .toString()
+                .contains(QStringLiteral("早饭<i>\"热\"")));
     QCOMPARE(runScript(&view, QStringLiteral("document.getElementsByTagName('i').length")).toInt(), 0);
     QCOMPARE(runScript(&view, QStringLiteral("document.getElementById('table1').rows.length")).toInt(), 3 + 1);
 }
@@ -262,14 +268,16 @@ void TestWebEngineView::dateLinkLeadsToTheDayAndBack()
     QCOMPARE(view->currentUrl(), window.pages().pathOf(QStringLiteral("2012年05月07日.htm")));
 
     window.onDateLinkTimer();
-    QTRY_COMPARE_WITH_TIMEOUT(runScript(view, QStringLiteral("document.title")).toString(), QStringLiteral("单日查询"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(runScript(view, QStringLiteral("document.title")).toString(), QStringLiteral("单日查询"),
+                              10000);
     QCOMPARE(fileNameOf(view->currentUrl()), QStringLiteral("SingleDay.htm"));
     window.onDateLinkTimer(); // the day's page stays
     QCOMPARE(fileNameOf(view->currentUrl()), QStringLiteral("SingleDay.htm"));
 
     QVERIFY(runScript(view, ClickLink.arg(QStringLiteral("返回上一页"))).toBool());
     QTRY_COMPARE_WITH_TIMEOUT(view->currentUrl(), period, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(runScript(view, QStringLiteral("document.title")).toString(), QStringLiteral("统计信息"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(runScript(view, QStringLiteral("document.title")).toString(), QStringLiteral("统计信息"),
+                              10000);
 }
 
 int main(int argc, char *argv[])
