@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
+    # KELVOR_CMAKE_ARGS: further settings for the configure step (the test run's -Werror).
+    # shellcheck disable=SC2086
+    cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" ${KELVOR_CMAKE_ARGS:-}
     cmake --build build -j"${JOBS:-$(nproc)}" "$@"
 }
 
