@@ -65,6 +65,20 @@ QStringList indexStatements()
     };
 }
 
+QStringList addedTableStatements()
+{
+    return {
+        // The fingerprint tells a row of an earlier bill again; order numbers alone do not, as a
+        // refund shares its purchase's.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS home_bill_origins (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                       " 来源 TEXT NOT NULL, 交易单号 TEXT, 商户单号 TEXT, 指纹 TEXT NOT NULL UNIQUE, 我的编号 INTEGER,"
+                       " 交易对方 TEXT, 商品 TEXT)"),
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS home_bill_rules (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " 匹配 TEXT NOT NULL CHECK(匹配 IN ('分类', '关键词')), 内容 TEXT NOT NULL, 备注 TEXT NOT NULL)"),
+    };
+}
+
 QStringList tableNames()
 {
     return {QStringLiteral("home_sz"),    QStringLiteral("home_zbname"), QStringLiteral("home_texts"),

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "store/EntryRow.h"
+
+#include <QDateTime>
+#include <QString>
+
+class BookDatabase;
+
+// An entry as a window or an importer has it in hand.
+struct TypedEntry
+{
+    EntryKind kind = EntryKind::Expense;
+    double amount = 0.0;
+    QDateTime when;
+    QString note;
+    QString person;
+};
+
+// Saves an entry together with the usage counters of its amount, note and person, as one
+// operation of the book.
+class EntryWriter
+{
+public:
+    explicit EntryWriter(BookDatabase &book);
+
+    // The entry and its counters in a transaction of their own; the new entry number, or 0.
+    qint64 add(const TypedEntry &entry);
+    bool modify(qint64 number, const TypedEntry &entry);
+    // For importers, whose caller holds a Transaction around many entries; the new number or 0.
+    qint64 addInTransaction(const TypedEntry &entry);
+
+private:
+    bool countUses(const TypedEntry &entry);
+
+    BookDatabase &m_book;
+};
