@@ -56,6 +56,7 @@ public:
     void openNotepad();
     void openOptions();
     void openMobileEntries();
+    void importBill();
     void checkForUpdate();
     void openStatistics();
     void showHelp();
