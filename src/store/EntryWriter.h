@@ -1,9 +1,13 @@
 #pragma once
 
 #include "store/EntryRow.h"
+#include "store/SqlStatement.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
+
+#include <memory>
 
 class BookDatabase;
 
@@ -18,11 +22,13 @@ struct TypedEntry
 };
 
 // Saves an entry together with the usage counters of its amount, note and person, as one
-// operation of the book.
+// operation of the book. Its statements are prepared once per writer, so that an importer
+// storing thousands of entries pays for each only once.
 class EntryWriter
 {
 public:
     explicit EntryWriter(BookDatabase &book);
+    ~EntryWriter();
 
     // The entry and its counters in a transaction of their own; the new entry number, or 0.
     qint64 add(const TypedEntry &entry);
@@ -31,7 +37,11 @@ public:
     qint64 addInTransaction(const TypedEntry &entry);
 
 private:
+    struct Counter;
     bool countUses(const TypedEntry &entry);
+    bool count(const Counter &counter, const QVariant &value);
+    SqlStatement &statement(const QString &sql);
 
     BookDatabase &m_book;
+    QHash<QString, std::shared_ptr<SqlStatement>> m_statements;
 };

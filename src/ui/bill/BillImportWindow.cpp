@@ -100,7 +100,7 @@ void BillImportWindow::createTable()
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(RowHeight);
     m_table->horizontalHeader()->setHighlightSections(false);
-    const int widths[] = {40, 140, 50, 80, 90, 70, 170, 80, 120, 160, 90};
+    const int widths[] = {40, 140, 64, 80, 90, 70, 170, 80, 120, 160, 90};
     for (int column = 0; column < int(std::size(widths)); ++column)
         m_table->setColumnWidth(column, widths[column]);
     m_table->horizontalHeader()->setStretchLastSection(true);
