@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -181,8 +182,26 @@ double sqliteInsertsOnce(const Book &book, int rows)
 
 } // namespace
 
+// Reads the sheet and prints the milliseconds, the kilobytes the reading took at its peak and
+// the rows read.
+int readSheet(const QString &path)
+{
+    const long before = statusKilobytes("VmRSS:");
+    resetPeakMemory();
+    QElapsedTimer timer;
+    timer.start();
+    const BillReadResult read = BillReader::read(path);
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    std::printf("%.1f %ld %d\n", elapsed, statusKilobytes("VmHWM:") - before, int(read.rows.size()));
+    return read.isRead() ? 0 : 1;
+}
+
 int main(int argc, char *argv[])
 {
+    if (argc == 3 && std::strcmp(argv[1], "--read-sheet") == 0) {
+        QCoreApplication application(argc, argv);
+        return readSheet(QString::fromLocal8Bit(argv[2]));
+    }
     QApplication application(argc, argv);
     const int entries = argc > 1 ? std::atoi(argv[1]) : 1000000;
     constexpr int BillRows = 10000;
@@ -210,20 +229,23 @@ int main(int argc, char *argv[])
     std::printf("  import of its %d checked rows:      %8.1f ms   (goal <= 1000 ms)\n", made, median(imports));
     std::printf("  the same inserts through sqlite3 alone: %6.1f ms\n", median(sqliteAlone));
 
+    // The sheet is read in a process of its own, so that no memory the runs above have freed, and
+    // the allocator keeps, hides what the reading takes.
     std::vector<double> sheetTimes;
     long peak = 0;
     int sheetRowsRead = 0;
     for (int run = 0; run < Runs; ++run) {
-        const long before = statusKilobytes("VmRSS:");
-        resetPeakMemory();
-        QElapsedTimer timer;
-        timer.start();
-        {
-            const BillReadResult read = BillReader::read(sheet);
-            sheetRowsRead = int(read.rows.size());
-            sheetTimes.push_back(timer.nsecsElapsed() / 1e6);
-            peak = std::max(peak, statusKilobytes("VmHWM:") - before);
+        QProcess reader;
+        reader.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read-sheet"), sheet});
+        reader.waitForFinished(-1);
+        const QList<QByteArray> figures = reader.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 3) {
+            std::printf("the sheet could not be read\n");
+            return 1;
         }
+        sheetTimes.push_back(figures.at(0).toDouble());
+        peak = std::max(peak, figures.at(1).toLong());
+        sheetRowsRead = figures.at(2).toInt();
     }
     std::printf("WeChat Pay XLSX of %d rows (%.1f MB), %d rows read\n", SheetRows,
                 double(QFile(sheet).size()) / (1024 * 1024), sheetRowsRead);
