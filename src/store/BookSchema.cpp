@@ -62,6 +62,13 @@ QStringList indexStatements()
         // Shares of every entry by person and by note, read from the index alone.
         QStringLiteral("CREATE INDEX IF NOT EXISTS home_sz_person ON home_sz(我的操作员, 我的支出, 我的收入)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS home_sz_note ON home_sz(我的备注, 我的支出, 我的收入)"),
+        // The usage counters find their row by value, as they compare it (an import of a bill
+        // counts thousands of amounts, each of which would otherwise be looked for row by row).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_cyjezc_value ON home_cyjezc(常用金额 COLLATE NOCASE)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_cyjesr_value ON home_cyjesr(常用金额 COLLATE NOCASE)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_cyzc_value ON home_cyzc(常用支出事件 COLLATE NOCASE)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_cysr_value ON home_cysr(常用收入事件 COLLATE NOCASE)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_names_value ON home_names(操作员名字 COLLATE NOCASE)"),
     };
 }
 
