@@ -52,8 +52,8 @@ struct Session
     explicit Session(const Book &file)
     {
         app.title = Title;
-        app.bookPath = file.path;
         app.dataDir = QFileInfo(file.path).dir().absolutePath() + QStringLiteral("/..");
+        book.setFile(QFileInfo(file.path).fileName());
         app.htmlDir = file.root + QStringLiteral("stats-bench-html/");
         book.ensureOpen();
     }

@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/LedgerApp.h"
+#include "store/BookDatabase.h"
 #include "ui/common/AnchorLayout.h"
 #include "ui/common/DateRangeCheck.h"
 #include "ui/common/Pictures.h"
@@ -41,29 +42,7 @@ constexpr int SwitchWidth = 120;
 constexpr int SwitchHeight = 28;
 constexpr int ListViewHeight = PageHeight - SwitchHeight - 12;
 
-QPointer<StatisticsWindow> &openWindow()
-{
-    static QPointer<StatisticsWindow> window;
-    return window;
-}
-
 } // namespace
-
-StatisticsWindow *StatisticsWindow::open(LedgerApp &app, BookDatabase &book)
-{
-    QPointer<StatisticsWindow> &window = openWindow();
-    if (window) {
-        window->showMaximized();
-        window->raise();
-        window->activateWindow();
-        return window;
-    }
-    window = new StatisticsWindow(app, book, StatisticsState::shared());
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->prepare();
-    window->showMaximized();
-    return window;
-}
 
 StatisticsWindow::StatisticsWindow(LedgerApp &app, BookDatabase &book, StatisticsState &state)
     : QMainWindow(nullptr), m_app(app), m_state(state), m_pages(app, book, state)
@@ -83,6 +62,8 @@ StatisticsWindow::StatisticsWindow(LedgerApp &app, BookDatabase &book, Statistic
     createSharePages(book);
     createChartPages();
     connect(m_tabs, &QTabWidget::currentChanged, this, &StatisticsWindow::onTabChanged);
+    // Its pages are of the book it was opened on.
+    connect(&book, &BookDatabase::bookChanged, this, &QWidget::close);
 
     m_dateLinkTimer = new QTimer(this);
     m_dateLinkTimer->setInterval(1000);

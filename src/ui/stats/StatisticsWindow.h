@@ -36,10 +36,7 @@ public:
     enum Tab { PeriodTab, DailyTab, MonthlyTab, YearlyTab, PersonTab, NoteTab, KeywordTab };
     enum PeriodButton { ThisMonth, LastMonth, ThisWeek, LastWeek, Last7Days, Last30Days, AllRecords, DateRange };
 
-    // Builds the window on the current book, writes its pages and shows it maximised on the
-    // current month. A window that is open already is brought to the front.
-    static StatisticsWindow *open(LedgerApp &app, BookDatabase &book);
-
+    // The window on the current book; it closes when another book becomes current.
     StatisticsWindow(LedgerApp &app, BookDatabase &book, StatisticsState &state);
     ~StatisticsWindow() override;
 
