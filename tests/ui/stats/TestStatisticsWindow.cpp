@@ -1,5 +1,6 @@
 #include "FakeWebView.h"
 #include "MainWindowFixture.h"
+#include "report/ReportDirectory.h"
 #include "store/BookDatabase.h"
 #include "store/UsageCounters.h"
 #include "ui/main/NavigationPanel.h"
@@ -8,7 +9,6 @@
 #include "ui/stats/DateRangePanel.h"
 #include "ui/stats/DayChartPanel.h"
 #include "ui/stats/FlatButton.h"
-#include "ui/stats/KeywordQuery.h"
 #include "ui/stats/MonthChartPanel.h"
 #include "ui/stats/ReportPrintWindow.h"
 #include "ui/stats/ShareBreakdown.h"
@@ -56,7 +56,7 @@ struct Fixture
 
     FakeWebView *view(WebView *view) const { return static_cast<FakeWebView *>(view); }
     FakeWebView *periodView() const { return view(window->periodView()); }
-    QString page(const QString &name) const { return window->pages().pathOf(name); }
+    QString page(const QString &name) { return ReportDirectory(book.app()).pathOf(name); }
 
     TempHome home;
     FixedClock clock;
@@ -170,7 +170,7 @@ void TestStatisticsWindow::openingWritesEveryListAndShowsThisMonth()
     window.tabs()->setCurrentIndex(StatisticsWindow::NoteTab);
     QCOMPARE(window.noteShares()->panel(ShareBreakdown::Income)->nameLabel(0)->text(), QStringLiteral("工资"));
     QCOMPARE(window.noteShares()->panel(ShareBreakdown::Expense)->totalLabel()->text(), QStringLiteral("总金额:12"));
-    QCOMPARE(window.keywordQuery()->keywordBox()->currentText(), QStringLiteral("早饭"));
+    QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("keywordBox"))->currentText(), QStringLiteral("早饭"));
     window.tabs()->setCurrentIndex(StatisticsWindow::KeywordTab);
     QCOMPARE(window.windowTitle(), QStringLiteral("收支统计报表 - 按关键词统计"));
 }
