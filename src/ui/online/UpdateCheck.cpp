@@ -1,11 +1,11 @@
 #include "UpdateCheck.h"
 
 #include "app/LedgerApp.h"
+#include "net/VersionFile.h"
 #include "net/WebAddress.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/WindowState.h"
 #include "ui/online/OpenInBrowser.h"
-#include "ui/online/VersionFile.h"
 #include "updater/UpdateHandOff.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "net/VersionInfo.h"
 #include "ui/online/UpdaterLauncher.h"
-#include "ui/online/VersionInfo.h"
 
 #include <QObject>
 #include <QPointer>
