@@ -484,7 +484,7 @@ void MainWindow::openStatistics()
     if (!BookAccess::check(this, m_book))
         return;
     StatisticsWindow &window = m_windows.get<StatisticsWindow>([this] {
-        auto *window = new StatisticsWindow(m_app, m_book, m_statistics);
+        auto *window = new StatisticsWindow(m_app, m_book, m_statistics, m_windows);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->prepare();
         return window;
