@@ -94,8 +94,8 @@ struct BookCopy
         app.title = Title;
         app.dataDir = dir.path();
         QDir().mkpath(app.bookDir());
-        app.bookPath = app.pathInBookDir(QStringLiteral("home.mdb"));
-        QFile::copy(book.path, app.bookPath);
+        QFile::copy(book.path, app.pathInBookDir(QStringLiteral("home.mdb")));
+        database.setFile(QStringLiteral("home.mdb"));
         database.readHeader();
     }
 
@@ -149,7 +149,7 @@ double sqliteInsertsOnce(const Book &book, int rows)
     BookCopy copy(book);
     copy.database.close();
     sqlite3 *db = nullptr;
-    sqlite3_open(QFile::encodeName(copy.app.bookPath).constData(), &db);
+    sqlite3_open(QFile::encodeName(copy.database.path()).constData(), &db);
     sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     QElapsedTimer timer;
     timer.start();

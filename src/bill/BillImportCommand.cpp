@@ -71,7 +71,7 @@ int BillImportCommand::run(const QString &file, bool dryRun)
         return Success;
     }
     if (!BillImport(book).run(plan)) {
-        m_err << QStringLiteral("导入失败，账本“") << app.bookPath << QStringLiteral("”中未保存任何记录。") << Qt::endl;
+        m_err << QStringLiteral("导入失败，账本“") << book.path() << QStringLiteral("”中未保存任何记录。") << Qt::endl;
         return Failure;
     }
     m_out << summary.text() << Qt::endl;
@@ -80,11 +80,11 @@ int BillImportCommand::run(const QString &file, bool dryRun)
 
 bool BillImportCommand::openCurrentBook(LedgerApp &app, BookDatabase &book)
 {
-    StoragePaths::chooseLocations(app);
+    book.setFile(StoragePaths::chooseLocations(app));
     // The window makes an empty book where none is; a script is told instead, so that a wrong
     // setting never fills a new book unseen.
-    if (!QFileInfo::exists(app.bookPath)) {
-        m_err << QStringLiteral("当前账本文件“") << app.bookPath << QStringLiteral("”不存在，请先启动一次本软件。")
+    if (!QFileInfo::exists(book.path())) {
+        m_err << QStringLiteral("当前账本文件“") << book.path() << QStringLiteral("”不存在，请先启动一次本软件。")
               << Qt::endl;
         return false;
     }
@@ -93,10 +93,9 @@ bool BillImportCommand::openCurrentBook(LedgerApp &app, BookDatabase &book)
 
 bool BillImportCommand::mayOpen(BookDatabase &book)
 {
-    const LedgerApp &app = book.app();
-    if (app.bookPassword.isEmpty())
+    if (!book.hasPassword())
         return true;
-    m_err << QStringLiteral("请输入帐本[") << app.bookName << QStringLiteral("]的授权密码：") << Qt::flush;
+    m_err << QStringLiteral("请输入帐本[") << book.name() << QStringLiteral("]的授权密码：") << Qt::flush;
     if (book.passwordOpensBook(TerminalInput::readSecretLine()))
         return true;
     m_err << QStringLiteral("授权密码错误") << Qt::endl;

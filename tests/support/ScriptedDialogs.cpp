@@ -59,3 +59,13 @@ std::optional<QString> ScriptedDialogs::askOpenFile(QWidget *, const QString &ti
         return std::nullopt;
     return path;
 }
+
+const ScriptedDialogs::Shown &ScriptedDialogs::last() const
+{
+    if (m_shown.isEmpty()) {
+        static const Shown none{};
+        QTest::qFail("a dialog was expected, but none was shown", __FILE__, __LINE__);
+        return none;
+    }
+    return m_shown.last();
+}

@@ -48,6 +48,9 @@ BillImportWindow::BillImportWindow(LedgerApp &app, BookDatabase &book, const QSt
     setWindowIcon(Pictures::appIcon());
     resize(1000, 600);
     createLayout(path);
+    // The rows were planned against this book: another one must not receive them.
+    connect(&m_book, &BookDatabase::bookChanged, this, &QWidget::close);
+    connect(&m_book, &BookDatabase::bookClosed, this, &QWidget::close);
 }
 
 BillImportWindow::~BillImportWindow() = default;

@@ -1,10 +1,10 @@
 #include "BillFiles.h"
 #include "BookDump.h"
 #include "MainWindowFixture.h"
+#include "NamedChild.h"
 #include "store/BillRuleStore.h"
 #include "store/PasswordHash.h"
 #include "ui/bill/BillImportWindow.h"
-#include "ui/main/RecordList.h"
 #include "ui/main/RecordListModel.h"
 
 #include <QComboBox>
@@ -136,7 +136,9 @@ void TestBillImportWindow::previewChooseAndImport()
     window->findChild<QPushButton *>(QStringLiteral("billImportButton"))->click();
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("已导入 2 条记录"));
     QTRY_VERIFY(window.isNull());
-    QCOMPARE(main.recordList()->recordModel()->entryCount(), 3);
+    QCOMPARE(qobject_cast<RecordListModel *>(namedChild<QTableView>(&main, QStringLiteral("recordList"))->model())
+                 ->entryCount(),
+             3);
     QCOMPARE(fixture.dialogs.unexpected(), 0);
 
     // The same file again: what is in the book is shown as such and stays out.
@@ -159,15 +161,15 @@ void TestBillImportWindow::engineErrorKeepsTheWindowAsItWas()
     model->setData(model->index(0, Note), QStringLiteral("汉堡"));
     fixture.dialogs.answerNo(); // no rule
     QTRY_COMPARE(fixture.dialogs.pendingAnswers(), 0);
-    const QStringList before = bookDump(fixture.app.bookPath);
+    const QStringList before = bookDump(fixture.database.path());
 
     fixture.dialogs.answerOk();
     window->findChild<QPushButton *>(QStringLiteral("billImportButton"))->click();
-    QVERIFY2(fixture.dialogs.last().text.contains(fixture.app.bookPath), qPrintable(fixture.dialogs.last().text));
+    QVERIFY2(fixture.dialogs.last().text.contains(fixture.database.path()), qPrintable(fixture.dialogs.last().text));
     QVERIFY(window && window->isVisible());
     QCOMPARE(cell(window, 0, Note), QStringLiteral("汉堡"));
     QVERIFY(isChecked(window, 0) && isChecked(window, 1) && isChecked(window, 3));
-    QCOMPARE(bookDump(fixture.app.bookPath), before);
+    QCOMPARE(bookDump(fixture.database.path()), before);
 
     QVERIFY(fixture.database.connection().execute(QStringLiteral("drop trigger refuse")));
     fixture.dialogs.answerOk();
