@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake g++ pkg-config
-    qt6-base-dev qt6-webengine-dev qt6-charts-dev
+    qt6-base-dev qt6-webengine-dev qt6-charts-dev qt6-translations-l10n
     libsqlite3-dev sqlite3
     mdbtools-dev file
     xvfb xauth fonts-wqy-microhei

@@ -1,4 +1,5 @@
 #include "app/LedgerApp.h"
+#include "app/QtTranslations.h"
 #include "store/BookDatabase.h"
 #include "ui/common/Dialogs.h"
 #include "ui/main/MainWindow.h"
@@ -15,6 +16,8 @@ int main(int argc, char *argv[])
     // Lets the desktop match the windows to the installed menu entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("io.kelvor.Ledger"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's dialogs (printing, choosing files, message buttons) speak Chinese like the program.
+    QtTranslations::install();
     Dialogs::installProblemReporter();
 
     WebEngineView::install();
