@@ -14,4 +14,13 @@ QString helperProgram(const QString &name);
 // The same for a program whose executable is in `programDir`.
 QString helperProgram(const QString &name, const QString &programDir);
 
+// The full path of a file among the program's data, such as "help/index.html" for the first
+// page of the manual, or an empty string when it is missing. Installed, the data lie in the data
+// folder below the prefix (<prefix>/share/kelvor-ledger/); in the build folder the build copies
+// them into share/kelvor-ledger/ beside the program.
+QString dataFile(const QString &relativePath);
+
+// The same for a program whose executable is in `programDir`.
+QString dataFile(const QString &relativePath, const QString &programDir);
+
 } // namespace ProgramFiles
