@@ -8,7 +8,7 @@ packages=(
     libsqlite3-dev sqlite3
     mdbtools-dev file
     xvfb xauth fonts-wqy-microhei
-    desktop-file-utils appstream
+    desktop-file-utils appstream groff-base
 )
 
 missing=()

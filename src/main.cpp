@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/LedgerApp.h"
 #include "app/QtTranslations.h"
 #include "store/BookDatabase.h"
@@ -7,12 +8,50 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
+namespace {
+
+bool desktopAvailable()
+{
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+        || qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
+
+int answer(const QString &text, std::FILE *stream, int status)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    return status;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // The command line is answered before anything needs a desktop, so that "--help" works in
+    // any terminal.
+    CommandLine commandLine;
+    switch (commandLine.parse(CommandLine::argumentsOf(argc, argv))) {
+    case CommandLine::Request::ShowHelp:
+        return answer(commandLine.helpText(), stdout, 0);
+    case CommandLine::Request::ShowVersion:
+        return answer(commandLine.versionText(), stdout, 0);
+    case CommandLine::Request::Refuse:
+        // Qt takes its own options (such as -platform) when the application starts; without a
+        // desktop it cannot start, so what is not understood is said now.
+        if (!desktopAvailable())
+            return answer(commandLine.errorText(), stderr, 1);
+        break;
+    case CommandLine::Request::Run:
+        break;
+    }
+
     // The embedded HTML view wants to share its drawing contexts; this must precede the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvor-ledger"));
+    if (commandLine.parse(QCoreApplication::arguments()) == CommandLine::Request::Refuse)
+        return answer(commandLine.errorText(), stderr, 1);
     // Lets the desktop match the windows to the installed menu entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("io.kelvor.Ledger"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -22,9 +22,17 @@ bool isProgram(const QString &path)
 
 } // namespace
 
+QString programDir()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    // What the application object would answer on Linux, read the same way.
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
 QString helperProgram(const QString &name)
 {
-    return helperProgram(name, QCoreApplication::applicationDirPath());
+    return helperProgram(name, programDir());
 }
 
 QString helperProgram(const QString &name, const QString &programDir)
@@ -39,7 +47,7 @@ QString helperProgram(const QString &name, const QString &programDir)
 
 QString dataFile(const QString &relativePath)
 {
-    return dataFile(relativePath, QCoreApplication::applicationDirPath());
+    return dataFile(relativePath, programDir());
 }
 
 QString dataFile(const QString &relativePath, const QString &programDir)

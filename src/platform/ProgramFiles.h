@@ -6,6 +6,10 @@
 // installed copy works under any prefix and never reaches back into the folder it was built in.
 namespace ProgramFiles {
 
+// The folder of the running program's executable; known also before the application object
+// exists (when the command line is answered).
+QString programDir();
+
 // The full path of the helper program `name` (such as the updater), or an empty string when it
 // is missing. Installed helpers live in the helper folder below the prefix
 // (<prefix>/libexec/kelvor-ledger/); in the build folder they are built beside the program.

@@ -4,6 +4,8 @@
 #  - the desktop entry and the metainfo pass desktop-file-validate and appstreamcli;
 #  - the icon is there at every size, and the entry's Exec names the installed program;
 #  - the updater is installed in the helper folder;
+#  - the man page kelvor-ledger(1), in English and in Chinese, is installed and reads cleanly;
+#  - the installed program answers --version without a desktop;
 #  - that program, started headless in a throwaway home with the source and build folders
 #    hidden, finds its pictures and writes the report images, then ends cleanly on SIGTERM.
 #
@@ -60,6 +62,13 @@ check_installed_tree() { # check_installed_tree ROOT EXPECTED_EXEC_LINE
         [[ $actual == "${size}x${size}" ]] || fail "icon $icon is $actual"
     done
     grep -q '<svg' "$root/share/icons/hicolor/scalable/apps/$ID.svg" || fail "no scalable icon"
+
+    local page
+    for page in "$root/share/man/man1/kelvor-ledger.1" "$root/share/man/zh_CN/man1/kelvor-ledger.1"; do
+        [[ -f $page ]] || fail "no man page $page"
+        out=$(groff -man -ww -z -K utf8 -Tutf8 "$page" 2>&1) || fail "groff $page: $out"
+        [[ -z $out ]] || fail "the man page $page does not read cleanly: $out"
+    done
 }
 
 # --- a prefix of the user's choice ------------------------------------------------------------
@@ -72,6 +81,11 @@ STAGE=$WORK/stage
 DESTDIR=$STAGE "$CMAKE" --install "$BUILD" --prefix /opt/kelvor-ledger >"$WORK/stage.log" \
     || fail "cmake --install with DESTDIR: $(cat "$WORK/stage.log")"
 check_installed_tree "$STAGE/opt/kelvor-ledger" "Exec=/opt/kelvor-ledger/bin/kelvor-ledger"
+
+# --- the installed program explains itself without a desktop ---------------------------------
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PREFIX/bin/kelvor-ledger" --version 2>&1) \
+    || fail "the installed program --version: $out"
+[[ $out == *"kelvor-ledger) 8.0"* ]] || fail "the installed program --version said: $out"
 
 # --- the installed program runs on its own ----------------------------------------------------
 HOME_DIR=$WORK/home
