@@ -99,6 +99,9 @@ void TestCommandLine::answers()
         // Every option the program has is explained.
         for (const char *option : {"-h, --help", "-v, --version"})
             QVERIFY2(run.out.contains(QLatin1String(option)), option);
+        // And where the manual is: the copy beside the program built here.
+        QVERIFY2(run.out.split(u'\n').contains(QStringLiteral("使用手册: " KELVOR_MANUAL_DIR "/index.html")),
+                 qPrintable(run.out));
     }
     // Answering the command line neither opens nor makes a book.
     QVERIFY(!QDir(home.dataDir()).exists());

@@ -5,7 +5,8 @@
 #  - the icon is there at every size, and the entry's Exec names the installed program;
 #  - the updater is installed in the helper folder;
 #  - the man page kelvor-ledger(1), in English and in Chinese, is installed and reads cleanly;
-#  - the installed program answers --version without a desktop;
+#  - the manual is installed in the data folder, the same pages as in the source;
+#  - the installed program answers --version without a desktop, and --help names its manual;
 #  - that program, started headless in a throwaway home with the source and build folders
 #    hidden, finds its pictures and writes the report images, then ends cleanly on SIGTERM.
 #
@@ -63,6 +64,11 @@ check_installed_tree() { # check_installed_tree ROOT EXPECTED_EXEC_LINE
     done
     grep -q '<svg' "$root/share/icons/hicolor/scalable/apps/$ID.svg" || fail "no scalable icon"
 
+    local manual=$root/share/kelvor-ledger/help
+    [[ -f $manual/index.html ]] || fail "no manual in $manual"
+    diff -r -x CMakeLists.txt "$SOURCE/help" "$manual" >/dev/null \
+        || fail "the installed manual differs from help/: $(diff -rq -x CMakeLists.txt "$SOURCE/help" "$manual")"
+
     local page
     for page in "$root/share/man/man1/kelvor-ledger.1" "$root/share/man/zh_CN/man1/kelvor-ledger.1"; do
         [[ -f $page ]] || fail "no man page $page"
@@ -86,6 +92,10 @@ check_installed_tree "$STAGE/opt/kelvor-ledger" "Exec=/opt/kelvor-ledger/bin/kel
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PREFIX/bin/kelvor-ledger" --version 2>&1) \
     || fail "the installed program --version: $out"
 [[ $out == *"kelvor-ledger) 8.0"* ]] || fail "the installed program --version said: $out"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PREFIX/bin/kelvor-ledger" --help 2>&1) \
+    || fail "the installed program --help: $out"
+grep -qxF "使用手册: $PREFIX/share/kelvor-ledger/help/index.html" <<<"$out" \
+    || fail "the installed program's --help does not name its manual: $out"
 
 # --- the installed program runs on its own ----------------------------------------------------
 HOME_DIR=$WORK/home
