@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the built program as a household would get it and checks the result:
 #  - `cmake --install` into a prefix (with a space in its path) and, staged, through DESTDIR;
-#  - the desktop entry and the metainfo pass desktop-file-validate and appstreamcli;
+#  - the desktop entry and the metainfo pass desktop-file-validate and appstreamcli, and the
+#    metainfo's screenshots are those in packaging/screenshots/ at the sizes it gives;
 #  - the icon is there at every size, and the entry's Exec names the installed program;
 #  - the updater is installed in the helper folder;
 #  - the man page kelvor-ledger(1), in English and in Chinese, is installed and reads cleanly;
@@ -76,6 +77,15 @@ check_installed_tree() { # check_installed_tree ROOT EXPECTED_EXEC_LINE
         [[ -z $out ]] || fail "the man page $page does not read cleanly: $out"
     done
 }
+
+# --- the screenshots the metainfo announces are the project's own, at the sizes it says ---------
+while read -r width height name; do
+    shot=$SOURCE/packaging/screenshots/$name
+    actual=$(png_size "$shot") || fail "the metainfo shows $name, which packaging/screenshots/ lacks"
+    [[ $actual == "${width}x${height}" ]] || fail "$name is $actual, the metainfo says ${width}x${height}"
+done < <(sed -nE 's|.*<image [^>]*width="([0-9]+)" height="([0-9]+)">[^<]*/([^/<]+)</image>.*|\1 \2 \3|p' \
+    "$SOURCE/packaging/$ID.metainfo.xml")
+grep -q '<screenshot' "$SOURCE/packaging/$ID.metainfo.xml" || fail "the metainfo shows no screenshot"
 
 # --- a prefix of the user's choice ------------------------------------------------------------
 PREFIX="$WORK/my programs"
