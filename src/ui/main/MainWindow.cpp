@@ -95,8 +95,10 @@ MainWindow::MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::shutDown);
 
     m_updateCheck = new UpdateCheck(m_app, this, m_noticeLabel, this);
+    m_updateCheck->setObjectName(QStringLiteral("updateCheck"));
     connect(m_updateCheck, &UpdateCheck::updaterStarted, this, &MainWindow::onUpdaterStarted);
     m_exitTimer = new QTimer(this);
+    m_exitTimer->setObjectName(QStringLiteral("exitTimer"));
     m_exitTimer->setSingleShot(true);
     connect(m_exitTimer, &QTimer::timeout, this, &MainWindow::close);
 }
@@ -366,11 +368,6 @@ EntryEditor &MainWindow::editor()
         connect(editor, &EntryEditor::entriesChanged, m_list, &RecordList::fill);
         return editor;
     });
-}
-
-EntryEditor *MainWindow::entryEditor() const
-{
-    return m_windows.find<EntryEditor>();
 }
 
 void MainWindow::addEntry()
