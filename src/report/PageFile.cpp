@@ -39,6 +39,27 @@ WrittenPage write(const QString &path, const QByteArray &bytes)
     return outcome(path, writer, writer.open() && writer.write(bytes) && writer.commit());
 }
 
+WrittenPage writeNew(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        if (file.exists())
+            return {path, QString()};
+        return {path,
+                QStringLiteral("报表页面无法写入: ") + QFileInfo(path).absolutePath() + QStringLiteral("\n\n")
+                    + file.errorString()};
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.close();
+        return failed(path, reason);
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return failed(path, file.errorString());
+    return {path, QString()};
+}
+
 Stream::Stream(QString path) : m_path(std::move(path)), m_writer(m_path, SafeFileWriter::Sync::None)
 {
     m_open = m_writer.open();

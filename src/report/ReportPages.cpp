@@ -87,7 +87,7 @@ ReportPages::Pass ReportPages::dailyPass()
         const QString name = placeholderName(label);
         if (!ReportLabels::isPageName(label) || existing.contains(name))
             continue;
-        const WrittenPage placeholder = PageFile::write(m_dir.pathOf(name), SingleDayPage::placeholder(label));
+        const WrittenPage placeholder = PageFile::writeNew(m_dir.pathOf(name), SingleDayPage::placeholder(label));
         // After one refused write (a full disk) the others would only say it again.
         if (!placeholder.written()) {
             if (pass.page.written())

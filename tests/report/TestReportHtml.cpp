@@ -26,6 +26,7 @@ private slots:
     void pageBytesConvertLikeTheWholePage_data();
     void pageBytesConvertLikeTheWholePage();
     void pageBytesInPiecesAreTheWholePage();
+    void newPageFileKeepsWhatIsThere();
     void labels();
     void wholeAmounts_data();
     void wholeAmounts();
@@ -171,6 +172,20 @@ void TestReportHtml::pageBytesInPiecesAreTheWholePage()
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), filler.toLatin1() + filler.toLatin1());
+}
+
+void TestReportHtml::newPageFileKeepsWhatIsThere()
+{
+    TempHome home;
+    const QString path = home.path() + QStringLiteral("/2012年05月03日.htm");
+    QVERIFY(PageFile::writeNew(path, "first").written());
+    QVERIFY(PageFile::writeNew(path, "second").written());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("first"));
+    const WrittenPage missing = PageFile::writeNew(home.path() + QStringLiteral("/missing/a.htm"), "x");
+    QVERIFY(
+        missing.error.startsWith(QStringLiteral("报表页面无法写入: ") + home.path() + QStringLiteral("/missing\n\n")));
 }
 
 void TestReportHtml::labels()
