@@ -9,6 +9,7 @@
 #include "report/ReportPages.h"
 #include "store/BookDatabase.h"
 #include "store/StatisticsQueries.h"
+#include "ui/common/SingleWindows.h"
 #include "ui/stats/ShareBreakdown.h"
 #include "ui/stats/StatisticsState.h"
 #include "ui/stats/StatisticsWindow.h"
@@ -56,8 +57,8 @@ struct Session
     explicit Session(const Book &file)
     {
         app.title = Title;
-        app.bookPath = file.path;
         app.dataDir = QFileInfo(file.path).dir().absolutePath() + QStringLiteral("/..");
+        book.setFile(QFileInfo(file.path).fileName());
         app.htmlDir = file.root + QStringLiteral("stats-bench-html/");
         book.ensureOpen();
     }
@@ -65,6 +66,7 @@ struct Session
     LedgerApp app;
     BookDatabase book{app};
     StatisticsState state;
+    SingleWindows windows;
     StatisticsQueries queries{book};
     ReportDirectory dir{app};
 };
@@ -110,7 +112,7 @@ double prepareWindow(Session &session)
     QElapsedTimer timer;
     timer.start();
     {
-        StatisticsWindow window(session.app, session.book, session.state);
+        StatisticsWindow window(session.app, session.book, session.state, session.windows);
         window.prepare();
     }
     const double elapsed = timer.nsecsElapsed() / 1e6;
@@ -123,7 +125,7 @@ double openWindow(Session &session)
 {
     QElapsedTimer timer;
     timer.start();
-    StatisticsWindow window(session.app, session.book, session.state);
+    StatisticsWindow window(session.app, session.book, session.state, session.windows);
     window.prepare();
     window.showMaximized();
     auto *engine = static_cast<WebEngineView *>(window.periodView())->engineView();

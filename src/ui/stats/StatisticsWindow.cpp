@@ -4,6 +4,7 @@
 #include "app/LedgerApp.h"
 #include "app/TextHelpers.h"
 #include "report/PeriodDates.h"
+#include "store/BookDatabase.h"
 #include "ui/common/AnchorLayout.h"
 #include "ui/common/DateRangeCheck.h"
 #include "ui/common/Dialogs.h"
@@ -44,33 +45,11 @@ constexpr int SwitchWidth = 120;
 constexpr int SwitchHeight = 28;
 constexpr int ListViewHeight = PageHeight - SwitchHeight - 12;
 
-QPointer<StatisticsWindow> &openWindow()
-{
-    static QPointer<StatisticsWindow> window;
-    return window;
-}
-
 } // namespace
 
-StatisticsWindow *StatisticsWindow::open(LedgerApp &app, BookDatabase &book)
-{
-    QPointer<StatisticsWindow> &window = openWindow();
-    if (window) {
-        window->showMaximized();
-        window->raise();
-        window->activateWindow();
-        return window;
-    }
-    window = new StatisticsWindow(app, book, StatisticsState::shared());
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->prepare();
-    window->showMaximized();
-    return window;
-}
-
-StatisticsWindow::StatisticsWindow(LedgerApp &app, BookDatabase &book, StatisticsState &state)
-    : QMainWindow(nullptr), m_state(state), m_queries(book), m_dir(app), m_pages(m_dir, m_queries),
-      m_keywordReport(m_dir, m_queries)
+StatisticsWindow::StatisticsWindow(LedgerApp &app, BookDatabase &book, StatisticsState &state, SingleWindows &windows)
+    : QMainWindow(nullptr), m_book(book), m_windows(windows), m_state(state), m_queries(book), m_dir(app),
+      m_pages(m_dir, m_queries), m_keywordReport(m_dir, m_queries)
 {
     setObjectName(QStringLiteral("statisticsWindow"));
     setWindowIcon(Pictures::appIcon());
@@ -87,6 +66,8 @@ StatisticsWindow::StatisticsWindow(LedgerApp &app, BookDatabase &book, Statistic
     createSharePages(book);
     createChartPages();
     connect(m_tabs, &QTabWidget::currentChanged, this, &StatisticsWindow::onTabChanged);
+    // Its pages are of the book it was opened on.
+    connect(&book, &BookDatabase::bookChanged, this, &QWidget::close);
 
     m_dateLinkTimer = new QTimer(this);
     m_dateLinkTimer->setInterval(1000);
@@ -425,5 +406,5 @@ void StatisticsWindow::onKeywordRun()
         + request.keyword + QStringLiteral("） ") + (request.income ? QStringLiteral("收入") : QStringLiteral("支出"))
         + QStringLiteral("总计:") + amountText(result.total);
     m_state.printPagePath = result.page.path;
-    ReportPrintWindow::open(m_state);
+    ReportPrintWindow::open(m_windows, m_book, m_state);
 }

@@ -11,6 +11,7 @@
 #include <array>
 
 class BookDatabase;
+class SingleWindows;
 class ClickLabel;
 class DateRangePanel;
 class DayChartPanel;
@@ -39,11 +40,9 @@ public:
     enum Tab { PeriodTab, DailyTab, MonthlyTab, YearlyTab, PersonTab, NoteTab, KeywordTab };
     enum PeriodButton { ThisMonth, LastMonth, ThisWeek, LastWeek, Last7Days, Last30Days, AllRecords, DateRange };
 
-    // Builds the window on the current book, writes its pages and shows it maximised on the
-    // current month. A window that is open already is brought to the front.
-    static StatisticsWindow *open(LedgerApp &app, BookDatabase &book);
-
-    StatisticsWindow(LedgerApp &app, BookDatabase &book, StatisticsState &state);
+    // The window on the current book; it closes when another book becomes current.
+    // Report windows it opens go on the program's shelf of single windows.
+    StatisticsWindow(LedgerApp &app, BookDatabase &book, StatisticsState &state, SingleWindows &windows);
     ~StatisticsWindow() override;
 
     // Everything the opening does before the window is shown.
@@ -106,6 +105,8 @@ private:
     void tellIfFailed(const WrittenPage &page);
     QDate today() const;
 
+    BookDatabase &m_book;
+    SingleWindows &m_windows;
     StatisticsState &m_state;
     StatisticsQueries m_queries;
     ReportDirectory m_dir;

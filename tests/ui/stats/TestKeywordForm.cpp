@@ -4,6 +4,7 @@
 #include "TempHome.h"
 #include "TestBook.h"
 #include "store/UsageCounters.h"
+#include "ui/common/SingleWindows.h"
 #include "ui/stats/ReportPrintWindow.h"
 #include "ui/stats/StatisticsState.h"
 #include "ui/stats/StatisticsWindow.h"
@@ -49,7 +50,7 @@ struct Fixture
         add(EntryKind::Income, 100, 4, QStringLiteral("饭钱"), QStringLiteral("爸爸"));
         add(EntryKind::Expense, 2500, 5, QStringLiteral("年夜饭"), QStringLiteral("爸爸"));
         add(EntryKind::Expense, 30, 6, QStringLiteral("水果"), QStringLiteral("妈妈"));
-        window = std::make_unique<StatisticsWindow>(book.app(), book.book(), state);
+        window = std::make_unique<StatisticsWindow>(book.app(), book.book(), state, windows);
         window->prepare();
         window->show();
         form = child<QWidget>(window.get(), "keywordForm");
@@ -90,6 +91,7 @@ struct Fixture
     FakeWebView::Installed fakeViews;
     TestBook book;
     StatisticsState state;
+    SingleWindows windows;
     std::unique_ptr<StatisticsWindow> window;
     QWidget *form = nullptr;
 };

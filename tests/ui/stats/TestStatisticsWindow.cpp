@@ -3,6 +3,7 @@
 #include "report/ReportDirectory.h"
 #include "store/BookDatabase.h"
 #include "store/UsageCounters.h"
+#include "ui/common/SingleWindows.h"
 #include "ui/main/NavigationPanel.h"
 #include "ui/stats/BarChart.h"
 #include "ui/stats/ClickLabel.h"
@@ -48,7 +49,7 @@ struct Fixture
 
     StatisticsWindow &open()
     {
-        window = std::make_unique<StatisticsWindow>(book.app(), book.book(), state);
+        window = std::make_unique<StatisticsWindow>(book.app(), book.book(), state, windows);
         window->prepare();
         window->show();
         return *window;
@@ -64,6 +65,7 @@ struct Fixture
     FakeWebView::Installed fakeViews;
     TestBook book;
     StatisticsState state;
+    SingleWindows windows;
     std::unique_ptr<StatisticsWindow> window;
 };
 
@@ -486,7 +488,7 @@ void TestStatisticsWindow::reportPrintWindow()
     Fixture f;
     f.state.reportTitle = QStringLiteral("指定关键词统计 （备注：Tom's） 支出总计:12.5");
     f.state.printPagePath = f.home.path() + QStringLiteral("/tongji5.htm");
-    QPointer<ReportPrintWindow> window = ReportPrintWindow::open(f.state);
+    QPointer<ReportPrintWindow> window = ReportPrintWindow::open(f.windows, f.book.book(), f.state);
     QCOMPARE(window->windowTitle(), QStringLiteral("指定关键词统计 （备注：Toms） 支出总计:12.5"));
     QVERIFY(window->isMaximized() || window->isVisible());
     auto *view = static_cast<FakeWebView *>(window->view());
@@ -498,7 +500,7 @@ void TestStatisticsWindow::reportPrintWindow()
 
     // A second report reuses the open window.
     f.state.reportTitle = QStringLiteral("second");
-    QCOMPARE(ReportPrintWindow::open(f.state), window.data());
+    QCOMPARE(ReportPrintWindow::open(f.windows, f.book.book(), f.state), window.data());
     QCOMPARE(window->windowTitle(), QStringLiteral("second"));
     QCOMPARE(view->navigations().size(), 2);
 
@@ -521,7 +523,7 @@ void TestStatisticsWindow::openedFromTheMainWindowAfterTheAccessCheck()
         return count;
     };
     QAction *item = nullptr;
-    for (QAction *action : window.systemMenu()->actions()) {
+    for (QAction *action : window.findChild<QMenu *>(QStringLiteral("systemMenu"))->actions()) {
         if (action->text() == QStringLiteral("统计报表"))
             item = action;
     }
@@ -535,7 +537,7 @@ void TestStatisticsWindow::openedFromTheMainWindowAfterTheAccessCheck()
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("授权密码错误"));
 
     fixture.dialogs.answerText(QStringLiteral("ABC"));
-    window.navigationPanel()->button(NavigationPanel::Statistics)->click();
+    window.findChild<QToolButton *>(QStringLiteral("nav-stats"))->click();
     QCOMPARE(openWindows(), 1);
     // Asked once per run: the menu item now brings the same window to the front.
     item->trigger();

@@ -7,6 +7,7 @@
 #include "report/PageFile.h"
 #include "report/PeriodDates.h"
 #include "report/ReportPages.h"
+#include "ui/common/SingleWindows.h"
 #include "ui/stats/StatisticsState.h"
 #include "ui/stats/StatisticsWindow.h"
 #include "ui/webview/WebEngineView.h"
@@ -74,6 +75,7 @@ struct Fixture
     ScriptedDialogs dialogs;
     TestBook book;
     StatisticsState state;
+    SingleWindows windows;
 };
 
 } // namespace
@@ -253,7 +255,7 @@ void TestWebEngineView::historyAndPrintDialog()
 void TestWebEngineView::dateLinkLeadsToTheDayAndBack()
 {
     Fixture f;
-    StatisticsWindow window(f.book.app(), f.book.book(), f.state);
+    StatisticsWindow window(f.book.app(), f.book.book(), f.state, f.windows);
     window.dateLinkTimer()->stop(); // the test runs the timer's step itself
     window.prepare();
     window.show();
