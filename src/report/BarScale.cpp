@@ -1,7 +1,5 @@
 #include "BarScale.h"
 
-#include "report/ReportLabels.h"
-
 void BarScale::include(qint64 amount)
 {
     if (!m_any || amount > m_largest)
@@ -16,8 +14,13 @@ qint64 BarScale::value() const
 
 QString BarScale::widthText(double amount, double factor) const
 {
+    return width(amount, factor).toString();
+}
+
+ReportLabels::NumberText BarScale::width(double amount, double factor) const
+{
     const qint64 scale = value();
     // Only a book of negative sums can bring the scale to 0; its bars are then empty.
     const double width = scale == 0 ? 0.0 : amount / double(scale) * factor;
-    return ReportLabels::twoDecimals(width) + u'%';
+    return ReportLabels::twoDecimalsText(width, '%');
 }

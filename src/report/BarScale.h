@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/ReportLabels.h"
+
 #include <QString>
 
 // The scale of the bars of one page: the largest whole-number sum that the page's query
@@ -14,6 +16,7 @@ public:
 
     // amount / scale x factor, rounded to two decimals, with "%": 47.5%, 12%, 0%.
     QString widthText(double amount, double factor) const;
+    ReportLabels::NumberText width(double amount, double factor) const;
 
     // The factor of the statistics pages: the longest bar fills a little less than 95 % of its cell.
     static constexpr double PageFactor = 95.0;

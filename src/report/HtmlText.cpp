@@ -110,12 +110,24 @@ HtmlTemplate::HtmlTemplate(QStringView markup, const QList<QStringView> &placeho
         }
         if (chosen < 0)
             break;
-        m_parts.append({markup.mid(from, nearest - from).toString(), chosen});
+        m_parts.append({markup.mid(from, nearest - from).toString(), chosen, {}});
         from = nearest + placeholders[chosen].size();
     }
-    m_parts.append({markup.mid(from).toString(), -1});
-    for (const Part &part : std::as_const(m_parts))
+    m_parts.append({markup.mid(from).toString(), -1, {}});
+    for (Part &part : m_parts) {
         m_markupSize += part.markup.size();
+        part.bytes = PageBytes::encoded(part.markup);
+    }
+}
+
+void HtmlTemplate::appendTo(PageBytes &page, std::initializer_list<PageBytes::Piece> values) const
+{
+    const qsizetype count = qsizetype(values.size());
+    for (const Part &part : m_parts) {
+        page.append(part.bytes);
+        if (part.placeholder >= 0 && part.placeholder < count)
+            page.append(values.begin()[part.placeholder]);
+    }
 }
 
 HtmlText HtmlTemplate::fill(std::initializer_list<HtmlText> values) const

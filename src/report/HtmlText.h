@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/PageBytes.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -57,6 +59,8 @@ public:
     HtmlText fill(std::initializer_list<HtmlText> values) const;
     // The same, added to the end of the text.
     void appendTo(HtmlText &text, std::initializer_list<HtmlText> values) const;
+    // The same, added to the end of a page's bytes, without a copy of the pieces.
+    void appendTo(PageBytes &page, std::initializer_list<PageBytes::Piece> values) const;
 
 private:
     friend class HtmlText;
@@ -66,6 +70,7 @@ private:
     {
         QString markup; // copied as it is
         int placeholder = -1; // then the piece of this placeholder, if any
+        PageBytes::Encoded bytes; // the markup as a page's bytes
     };
     QList<Part> m_parts;
     qsizetype m_markupSize = 0;

@@ -1,5 +1,8 @@
 #include "KeywordPage.h"
 
+#include "report/HtmlText.h"
+#include "report/ReportLabels.h"
+
 namespace {
 
 const QString Head = QStringLiteral(
@@ -62,27 +65,29 @@ const QString PageEnd = QStringLiteral("</table>\n"
 
 } // namespace
 
-KeywordPage::KeywordPage(Kind kind, const BarScale &scale, qsizetype rows)
-    : m_kind(kind), m_scale(scale),
-      m_page(HtmlText::fromTemplate(
-          Head, {{u"{/金额头}", HtmlText::markup(kind == Kind::Expense ? ExpenseHeads : IncomeHeads)}}))
+KeywordPage::KeywordPage(Kind kind, const BarScale &scale, qsizetype rows, PageBytes::Sink sink)
+    : m_kind(kind), m_scale(scale), m_page(std::move(sink))
 {
-    // A row takes some three hundred characters besides its texts.
-    m_page.reserve(m_page.html().size() + rows * 400 + PageEnd.size());
+    // A row takes some three hundred bytes besides its texts.
+    m_page.reserve(Head.size() + 400 + rows * 330 + PageEnd.size());
+    m_page += HtmlText::fromTemplate(
+        Head, {{u"{/金额头}", HtmlText::markup(kind == Kind::Expense ? ExpenseHeads : IncomeHeads)}});
 }
 
-void KeywordPage::addRow(const QString &label, double amount, const QString &amountShown, const QString &note)
+void KeywordPage::addRow(const QString &label, double amount, const QString &note)
 {
     static const HtmlTemplate expense(ExpenseRow, {u"{/年}", u"{/支出}", u"{/支出W}", u"<!-备注->"});
     static const HtmlTemplate income(IncomeRow, {u"{/年}", u"{/收入}", u"{/收入W}", u"<!-备注->"});
     const HtmlTemplate &row = m_kind == Kind::Expense ? expense : income;
+    const QString shown = ReportLabels::amountShown(amount);
+    const QString width = m_scale.widthText(amount, Factor);
     row.appendTo(m_page,
-                 {HtmlText::escaped(label), HtmlText::escaped(amountShown),
-                  HtmlText::markup(m_scale.widthText(amount, Factor)), HtmlText::escaped(note)});
+                 {PageBytes::Piece::text(label), PageBytes::Piece::text(shown), PageBytes::Piece::markup(width),
+                  PageBytes::Piece::text(note)});
 }
 
-HtmlText KeywordPage::take()
+QByteArray KeywordPage::take()
 {
-    m_page += HtmlText::markup(PageEnd);
-    return std::exchange(m_page, HtmlText());
+    m_page += PageBytes::Piece::markup(PageEnd);
+    return m_page.take();
 }

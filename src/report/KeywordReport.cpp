@@ -1,6 +1,5 @@
 #include "KeywordReport.h"
 
-#include "app/TextHelpers.h"
 #include "report/BarScale.h"
 #include "report/KeywordPage.h"
 #include "report/PageFile.h"
@@ -9,14 +8,6 @@
 #include <QList>
 
 namespace {
-
-// A row kept for the page: amounts above 0.0000001 only.
-struct Kept
-{
-    QString label;
-    double amount;
-    QString note;
-};
 
 StatisticsQueries::Period periodOf(KeywordReport::Display display)
 {
@@ -42,6 +33,37 @@ QString labelOf(StatisticsQueries::Period period, const QString &key)
     }
 }
 
+// Writes the page of the rows whose amount is above 0.0000001, each described by its label
+// and note; total becomes the sum of their amounts. The scale comes from every row kept, so the
+// rows are gone through once for it and once for the page.
+template <typename Row, typename Describe>
+WrittenPage writePage(const QString &path, const QList<Row> &rows, KeywordPage::Kind kind, double &total,
+                      Describe describe)
+{
+    const bool incomes = kind == KeywordPage::Kind::Income;
+    auto amountOf = [incomes](const Row &row) { return incomes ? row.income : row.expense; };
+    auto kept = [](double amount) { return amount > 0.0000001; };
+    BarScale scale;
+    total = 0.0;
+    for (const Row &row : rows) {
+        if (const double amount = amountOf(row); kept(amount)) {
+            scale.include(ReportLabels::wholeAmount(amount));
+            total += amount;
+        }
+    }
+    PageFile::Stream file(path);
+    KeywordPage page(kind, scale, rows.size(), file.sink());
+    QString label;
+    QString note;
+    for (const Row &row : rows) {
+        if (const double amount = amountOf(row); kept(amount)) {
+            describe(row, label, note);
+            page.addRow(label, amount, note);
+        }
+    }
+    return file.finish(page.take());
+}
+
 } // namespace
 
 KeywordReport::KeywordReport(const ReportDirectory &directory, StatisticsQueries &queries)
@@ -59,33 +81,29 @@ QString KeywordReport::searchedKeyword(const QString &typed)
 KeywordReport::Result KeywordReport::write(const Request &request)
 {
     const QString keyword = searchedKeyword(request.keyword);
-    const bool incomes = request.income;
-
-    QList<Kept> kept;
-    auto keep = [&kept](QString label, double amount, const QString &note) {
-        if (amount > 0.0000001)
-            kept.append({std::move(label), amount, note});
-    };
+    const KeywordPage::Kind kind = request.income ? KeywordPage::Kind::Income : KeywordPage::Kind::Expense;
+    Result result;
+    const QString path = m_dir.pathOf(PageName);
+    m_dir.prepare();
     if (request.display == Display::Single) {
-        for (const KeywordEntry &entry : m_queries.keywordEntries(request.field, keyword))
-            keep(ReportLabels::dayLabel(entry.dayKey), incomes ? entry.income : entry.expense, entry.note);
+        QString day;
+        result.page = writePage(path, m_queries.keywordEntries(request.field, keyword), kind, result.total,
+                                [&day](const KeywordEntry &entry, QString &label, QString &note) {
+                                    // Entries come in date order: a day's label serves all its entries.
+                                    if (entry.dayKey != day || label.isEmpty()) {
+                                        day = entry.dayKey;
+                                        label = ReportLabels::dayLabel(day);
+                                    }
+                                    note = entry.note;
+                                });
     } else {
         const StatisticsQueries::Period period = periodOf(request.display);
-        const QString note = QStringLiteral("关键词 (") + keyword + u')';
-        for (const GroupSum &sums : m_queries.keywordSums(request.field, period, keyword))
-            keep(labelOf(period, sums.key), incomes ? sums.income : sums.expense, note);
+        const QString groupNote = QStringLiteral("关键词 (") + keyword + u')';
+        result.page = writePage(path, m_queries.keywordSums(request.field, period, keyword), kind, result.total,
+                                [&](const GroupSum &sums, QString &label, QString &note) {
+                                    label = labelOf(period, sums.key);
+                                    note = groupNote;
+                                });
     }
-
-    BarScale scale;
-    Result result;
-    for (const Kept &row : std::as_const(kept)) {
-        scale.include(ReportLabels::wholeAmount(row.amount));
-        result.total += row.amount;
-    }
-    KeywordPage page(incomes ? KeywordPage::Kind::Income : KeywordPage::Kind::Expense, scale, kept.size());
-    for (const Kept &row : std::as_const(kept))
-        page.addRow(row.label, row.amount, amountText(row.amount), row.note);
-    m_dir.prepare();
-    result.page = PageFile::write(m_dir.pathOf(PageName), page.take());
     return result;
 }

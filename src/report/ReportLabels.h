@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
 
 // How the statistics pages name days, months and years, and how they show sums.
@@ -23,7 +24,28 @@ bool isPageName(const QString &label);
 // 15 significant digits so that a sum of 100 that came out as 99.99999999999 shows 100.
 qint64 wholeAmount(double sum);
 
+// A number written out in ASCII, held without memory of its own, for the many rows of a page.
+class NumberText
+{
+public:
+    QLatin1StringView view() const { return QLatin1StringView(m_chars, m_size); }
+    QString toString() const { return view().toString(); }
+
+private:
+    friend NumberText twoDecimalsText(double value, char suffix);
+    friend NumberText amountShownText(double amount);
+    // Room for the largest double written out in full, with its sign, decimals and suffix.
+    char m_chars[328];
+    qsizetype m_size = 0;
+};
+
 // A number rounded to two decimals without trailing zeros: 47.5, 12, 0, 71.43.
 QString twoDecimals(double value);
+// The same, followed by the suffix unless it is 0 (47.5%).
+NumberText twoDecimalsText(double value, char suffix = 0);
+
+// An amount as the program prints it (amountText: "%.13g", 12.5, 1234.5).
+QString amountShown(double amount);
+NumberText amountShownText(double amount);
 
 } // namespace ReportLabels

@@ -2,7 +2,6 @@
 
 #include "app/Clock.h"
 #include "app/FileNames.h"
-#include "app/TextHelpers.h"
 #include "report/PageFile.h"
 #include "report/PeriodDates.h"
 #include "report/ReportLabels.h"
@@ -37,7 +36,7 @@ ReportPages::ReportPages(const ReportDirectory &directory, StatisticsQueries &qu
     : m_dir(directory), m_queries(queries)
 { }
 
-WrittenPage ReportPages::writePage(const QString &fileName, const HtmlText &page)
+WrittenPage ReportPages::writePage(const QString &fileName, const QByteArray &page)
 {
     m_dir.prepare();
     return PageFile::write(m_dir.pathOf(fileName), page);
@@ -88,7 +87,7 @@ ReportPages::Pass ReportPages::dailyPass()
         const QString name = placeholderName(label);
         if (!ReportLabels::isPageName(label) || existing.contains(name))
             continue;
-        const WrittenPage placeholder = PageFile::write(m_dir.pathOf(name), SingleDayPage::placeholder(label));
+        const WrittenPage placeholder = PageFile::writeNew(m_dir.pathOf(name), SingleDayPage::placeholder(label));
         // After one refused write (a full disk) the others would only say it again.
         if (!placeholder.written()) {
             if (pass.page.written())
@@ -155,7 +154,7 @@ WrittenPage ReportPages::allRecordsReport()
     return writePage(PeriodPage, periodPage(m_queries.sumsBy(StatisticsQueries::Period::Day)));
 }
 
-HtmlText ReportPages::periodPage(const QList<GroupSum> &rows) const
+QByteArray ReportPages::periodPage(const QList<GroupSum> &rows) const
 {
     const DayLabels labels = dayLabels(rows.size());
     StatisticsPage page(scaleOf(rows), rows.size());
@@ -168,8 +167,9 @@ WrittenPage ReportPages::singleDayPage(const QString &label, const QString &back
 {
     SingleDayPage page(backTarget);
     for (const DayEntry &entry : m_queries.entriesOfDay(ReportLabels::dayKeyOfLabel(label)))
-        page.addRow(label, amountText(entry.expense), amountText(entry.income), entry.note);
-    return writePage(SingleDay, page.html());
+        page.addRow(label, ReportLabels::amountShown(entry.expense), ReportLabels::amountShown(entry.income),
+                    entry.note);
+    return writePage(SingleDay, PageFile::bytesOf(page.html()));
 }
 
 std::optional<QString> ReportPages::followedDayLink(const QString &address)

@@ -75,8 +75,8 @@ private:
 
     Pass listPass(StatisticsQueries::Period period, const QString &fileName);
     // A period page of the days with entries, in the order of the rows.
-    HtmlText periodPage(const QList<GroupSum> &rows) const;
-    WrittenPage writePage(const QString &fileName, const HtmlText &page);
+    QByteArray periodPage(const QList<GroupSum> &rows) const;
+    WrittenPage writePage(const QString &fileName, const QByteArray &page);
 
     ReportDirectory m_dir;
     StatisticsQueries &m_queries;

@@ -77,10 +77,12 @@ HtmlText SingleDayPage::html() const
         + HtmlText::fromTemplate(PageEnd, {{u"返回上一页.htm", fileLink(m_backTarget)}});
 }
 
-HtmlText SingleDayPage::placeholder(const QString &dayLabel)
+QByteArray SingleDayPage::placeholder(const QString &dayLabel)
 {
     static const HtmlTemplate page(PlaceholderMarkup, {u"{/日期}"});
-    return page.fill({HtmlText::escaped(dayLabel)});
+    PageBytes bytes;
+    page.appendTo(bytes, {PageBytes::Piece::text(dayLabel)});
+    return bytes.take();
 }
 
 HtmlText SingleDayPage::fileLink(const QString &path)

@@ -17,8 +17,8 @@ public:
 
     HtmlText html() const;
 
-    // "2012年05月03日的记录,查询中请稍等..." as a page of its own.
-    static HtmlText placeholder(const QString &dayLabel);
+    // "2012年05月03日的记录,查询中请稍等..." as a page of its own, as the bytes of its file.
+    static QByteArray placeholder(const QString &dayLabel);
 
     // A local path as a link target: HTML-escaped, with "%", "#" and "?" encoded so that the
     // browser reads them as part of the path.

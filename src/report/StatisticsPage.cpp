@@ -59,18 +59,14 @@ const QString PageEnd = QStringLiteral("</table>\n"
                                        "</body>\n"
                                        "</html>\n");
 
-HtmlText number(qint64 value)
-{
-    return HtmlText::markup(QString::number(value));
-}
-
 } // namespace
 
-StatisticsPage::StatisticsPage(const BarScale &scale, qsizetype rows)
-    : m_scale(scale), m_page(head(u"统计信息") + HtmlText::markup(TableStart))
+StatisticsPage::StatisticsPage(const BarScale &scale, qsizetype rows) : m_scale(scale)
 {
-    // A row takes a little over a thousand characters.
-    m_page.reserve(m_page.html().size() + rows * 1100 + PageEnd.size());
+    // A row takes a little over a thousand bytes.
+    m_page.reserve(TableStart.size() + 1000 + rows * 1100 + PageEnd.size());
+    m_page += head(u"统计信息");
+    m_page += PageBytes::Piece::markup(TableStart);
 }
 
 HtmlText StatisticsPage::head(QStringView title)
@@ -81,13 +77,15 @@ HtmlText StatisticsPage::head(QStringView title)
 void StatisticsPage::addRow(const HtmlText &label, qint64 expense, qint64 income)
 {
     static const HtmlTemplate row(RowMarkup, {u"{/年}", u"{/支出}", u"{/支出W}", u"{/收入}", u"{/收入W}"});
+    const QString expenseWidth = m_scale.widthText(double(expense), BarScale::PageFactor);
+    const QString incomeWidth = m_scale.widthText(double(income), BarScale::PageFactor);
     row.appendTo(m_page,
-                 {label, number(expense), HtmlText::markup(m_scale.widthText(double(expense), BarScale::PageFactor)),
-                  number(income), HtmlText::markup(m_scale.widthText(double(income), BarScale::PageFactor))});
+                 {label, PageBytes::Piece::markup(QString::number(expense)), PageBytes::Piece::markup(expenseWidth),
+                  PageBytes::Piece::markup(QString::number(income)), PageBytes::Piece::markup(incomeWidth)});
 }
 
-HtmlText StatisticsPage::take()
+QByteArray StatisticsPage::take()
 {
-    m_page += HtmlText::markup(PageEnd);
-    return std::exchange(m_page, HtmlText());
+    m_page += PageBytes::Piece::markup(PageEnd);
+    return m_page.take();
 }

@@ -2,10 +2,12 @@
 
 #include "report/BarScale.h"
 #include "report/HtmlText.h"
+#include "report/PageBytes.h"
 
 // The statistics page: a table of sums per year, month or day, each with the expense and the
 // income in whole yuan and a bar for each. Rows are added in the order they are shown; the page
-// grows in one piece of memory, as a list of ten years of days is some megabytes.
+// grows as the bytes of its file in one piece of memory, as a list of ten years of days is some
+// megabytes.
 class StatisticsPage
 {
 public:
@@ -16,12 +18,12 @@ public:
     void addRow(const HtmlText &label, qint64 expense, qint64 income);
 
     // The whole page, head and closing tags included. The page is handed over: take it once.
-    HtmlText take();
+    QByteArray take();
 
     // The head shared with the single-day page: the link colours of the date links.
     static HtmlText head(QStringView title);
 
 private:
     BarScale m_scale;
-    HtmlText m_page;
+    PageBytes m_page;
 };

@@ -1,7 +1,9 @@
 #include "TempHome.h"
+#include "app/TextHelpers.h"
 #include "platform/GbkCodec.h"
 #include "report/BarScale.h"
 #include "report/HtmlText.h"
+#include "report/PageBytes.h"
 #include "report/PageFile.h"
 #include "report/ReportLabels.h"
 
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 class TestReportHtml : public QObject
@@ -20,11 +23,17 @@ private slots:
     void templateIsFilledInOnePass();
     void pageFileIsGbkWithCrLf();
     void pageFileThatCannotBeWrittenSaysWhy();
+    void pageBytesConvertLikeTheWholePage_data();
+    void pageBytesConvertLikeTheWholePage();
+    void pageBytesInPiecesAreTheWholePage();
+    void newPageFileKeepsWhatIsThere();
     void labels();
     void wholeAmounts_data();
     void wholeAmounts();
     void barWidths_data();
     void barWidths();
+    void amountsAsTheProgramPrintsThem_data();
+    void amountsAsTheProgramPrintsThem();
 };
 
 void TestReportHtml::outsideTextIsEscaped_data()
@@ -83,6 +92,102 @@ void TestReportHtml::pageFileThatCannotBeWrittenSaysWhy()
         written.error.startsWith(QStringLiteral("报表页面无法写入: ") + home.path() + QStringLiteral("/missing\n\n")));
 }
 
+void TestReportHtml::pageBytesConvertLikeTheWholePage_data()
+{
+    // Pieces as "m:" markup or "t:" text; the bytes are what converting the joined page at once
+    // gives.
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("line ends") << QStringList{QStringLiteral("m:a\nb\r\nc\rd\r\r\n")}
+                               << QByteArray("a\r\nb\r\nc\rd\r\r\n");
+    QTest::newRow("CR LF across pieces") << QStringList{QStringLiteral("m:<td>a\r"), QStringLiteral("t:\nb\r"),
+                                                        QStringLiteral("m:\n</td>\n")}
+                                         << QByteArray("<td>a\r\nb\r\n</td>\r\n");
+    QTest::newRow("CR and CR LF across pieces")
+        << QStringList{QStringLiteral("t:a\r"), QStringLiteral("m:\r\n")} << QByteArray("a\r\r\n");
+    QTest::newRow("text escaped, markup not") << QStringList{QStringLiteral("m:<b a='1'>"), QStringLiteral("t:<&>\"'")}
+                                              << QByteArray("<b a='1'>&lt;&amp;&gt;&quot;&#39;");
+    QTest::newRow("GBK, and ? for what it cannot hold")
+        << QStringList{QStringLiteral("t:记账\u3000"), QStringLiteral("m:😀"), QStringLiteral("t:\xe9")}
+        << GbkCodec::encode(QStringLiteral("记账\u3000")) + "?" + GbkCodec::encode(QStringLiteral("\xe9"));
+    QTest::newRow("lone surrogate") << QStringList{QStringLiteral("t:a") + QChar(0xd83d) + u'b'} << QByteArray("a?b");
+}
+
+void TestReportHtml::pageBytesConvertLikeTheWholePage()
+{
+    QFETCH(QStringList, pieces);
+    QFETCH(QByteArray, bytes);
+    PageBytes page;
+    HtmlText whole;
+    for (const QString &piece : pieces) {
+        const QStringView content = QStringView(piece).mid(2);
+        const bool text = piece.startsWith(u"t:");
+        page += text ? PageBytes::Piece::text(content) : PageBytes::Piece::markup(content);
+        whole += text ? HtmlText::escaped(content) : HtmlText::markup(content);
+        // Converted once as template markup, the same.
+        PageBytes once;
+        once.append(PageBytes::encoded(whole.html()));
+        QCOMPARE(once.bytes(), PageFile::bytesOf(whole));
+    }
+    QCOMPARE(page.bytes(), bytes);
+    QCOMPARE(PageFile::bytesOf(whole), bytes);
+
+    // A template filled into a page's bytes gives the bytes of the filled text.
+    const HtmlTemplate row(u"<td>{/年}</td>\n<td>{/备注}</td>\n", {u"{/年}", u"{/备注}"});
+    PageBytes filled;
+    row.appendTo(filled, {PageBytes::Piece::markup(QLatin1StringView("12")), PageBytes::Piece::text(whole.html())});
+    QCOMPARE(filled.bytes(), PageFile::bytesOf(row.fill({HtmlText::markup(u"12"), HtmlText::escaped(whole.html())})));
+}
+
+void TestReportHtml::pageBytesInPiecesAreTheWholePage()
+{
+    // A page handed over in pieces, one of which ends in a lone CR whose LF comes next.
+    QByteArray handedOver;
+    int pieces = 0;
+    PageBytes page([&](const QByteArray &bytes) {
+        handedOver += bytes;
+        ++pieces;
+    });
+    PageBytes whole;
+    const QString filler(PageBytes::ChunkSize - 1, u'x');
+    for (PageBytes *bytes : {&page, &whole}) {
+        *bytes += PageBytes::Piece::markup(filler);
+        *bytes += PageBytes::Piece::markup(u"\r");
+        *bytes += PageBytes::Piece::text(u"\n记账");
+        *bytes += PageBytes::Piece::markup(filler);
+    }
+    QCOMPARE(pieces, 2);
+    QCOMPARE(handedOver + page.take(), whole.bytes());
+    QVERIFY(whole.bytes().contains("x\r\n"));
+    QVERIFY(!whole.bytes().contains("\r\r"));
+
+    // Streamed into its file.
+    TempHome home;
+    const QString path = home.path() + QStringLiteral("/page.htm");
+    PageFile::Stream file(path);
+    PageBytes streamed(file.sink());
+    streamed += PageBytes::Piece::markup(filler);
+    streamed += PageBytes::Piece::markup(filler);
+    QVERIFY(file.finish(streamed.take()).written());
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), filler.toLatin1() + filler.toLatin1());
+}
+
+void TestReportHtml::newPageFileKeepsWhatIsThere()
+{
+    TempHome home;
+    const QString path = home.path() + QStringLiteral("/2012年05月03日.htm");
+    QVERIFY(PageFile::writeNew(path, "first").written());
+    QVERIFY(PageFile::writeNew(path, "second").written());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("first"));
+    const WrittenPage missing = PageFile::writeNew(home.path() + QStringLiteral("/missing/a.htm"), "x");
+    QVERIFY(
+        missing.error.startsWith(QStringLiteral("报表页面无法写入: ") + home.path() + QStringLiteral("/missing\n\n")));
+}
+
 void TestReportHtml::labels()
 {
     using namespace ReportLabels;
@@ -108,6 +213,9 @@ void TestReportHtml::wholeAmounts_data()
     // 0.7 + 0.1 + 0.2 comes out as 0.9999999999999999.
     QTest::newRow("rounding noise") << 0.7 + 0.1 + 0.2 << qint64(1);
     QTest::newRow("no number") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
+    QTest::newRow("whole") << 4000.0 << qint64(4000);
+    QTest::newRow("whole, negative") << -12.0 << qint64(-12);
+    QTest::newRow("whole, read with 15 digits") << 123456789012345678.0 << qint64(123456789012346000);
 }
 
 void TestReportHtml::wholeAmounts()
@@ -145,6 +253,33 @@ void TestReportHtml::barWidths()
         bars.include(sum);
     QCOMPARE(bars.value(), scale);
     QCOMPARE(bars.widthText(amount, factor), width);
+}
+
+void TestReportHtml::amountsAsTheProgramPrintsThem_data()
+{
+    QTest::addColumn<double>("amount");
+    for (double amount : {0.1 + 0.2, 99.95, 100.0, 12.5, -350.0, 0.0, -0.0, 1e15, 1.5e-7, 123456789.123456789, 2507.25,
+                          1e300, std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()})
+        QTest::addRow("%.17g", amount) << amount;
+}
+
+void TestReportHtml::amountsAsTheProgramPrintsThem()
+{
+    QFETCH(double, amount);
+    QCOMPARE(ReportLabels::amountShown(amount), amountText(amount));
+    // Two decimals as printing the rounded number with two decimals and cutting its zeros.
+    const double rounded = std::round(amount * 100.0) / 100.0;
+    QString printed = std::isfinite(amount) ? QString::number(rounded, 'f', 2) : QStringLiteral("0");
+    if (printed.contains(u'.')) {
+        while (printed.endsWith(u'0'))
+            printed.chop(1);
+        if (printed.endsWith(u'.'))
+            printed.chop(1);
+    }
+    if (printed == QStringLiteral("-0"))
+        printed = QStringLiteral("0");
+    QCOMPARE(ReportLabels::twoDecimals(amount), printed);
+    QCOMPARE(ReportLabels::twoDecimalsText(amount, '%').toString(), printed + u'%');
 }
 
 QTEST_GUILESS_MAIN(TestReportHtml)

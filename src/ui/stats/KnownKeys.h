@@ -17,6 +17,9 @@ public:
     bool isEmpty() const { return m_text.isEmpty(); }
 
 private:
+    bool isHeld(const QString &key) const;
+
     QString m_text;
     QSet<QString> m_added; // a quick answer for keys that were added before
+    qsizetype m_longest = 0; // the length of the longest key added
 };

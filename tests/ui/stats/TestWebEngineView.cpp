@@ -142,7 +142,7 @@ void TestWebEngineView::everyKindOfPageRenders()
     }
     // The keyword page.
     KeywordPage keyword(KeywordPage::Kind::Income, BarScale());
-    keyword.addRow(QStringLiteral("2012年05月"), 3000, QStringLiteral("3000"), QStringLiteral("关键词 (工资)"));
+    keyword.addRow(QStringLiteral("2012年05月"), 3000, QStringLiteral("关键词 (工资)"));
     QVERIFY(PageFile::write(dir.pathOf(QStringLiteral("tongji5.htm")), keyword.take()).written());
     QVERIFY(show(&view, dir.pathOf(QStringLiteral("tongji5.htm"))));
     QCOMPARE(runScript(&view, QStringLiteral("document.characterSet")).toString(), QStringLiteral("GBK"));
