@@ -27,16 +27,42 @@ MobileEntryService::MobileEntryService(const QUrl &serviceAddress, const WebClie
     : m_serviceAddress(serviceAddress), m_options(options)
 { }
 
+MobileEntryService::MobileEntryService(const MobileServiceEndpoint &endpoint, const WebClientOptions &options)
+    : m_serviceAddress(endpoint.address), m_key(endpoint.key), m_options(options)
+{ }
+
+void MobileEntryService::setBookNotes(const QStringList &expense, const QStringList &income)
+{
+    m_expenseNotes = expense;
+    m_incomeNotes = income;
+}
+
+QString MobileEntryService::keyAndNotes(bool withNotes) const
+{
+    QString query;
+    if (!m_key.isEmpty())
+        query += QStringLiteral("&k=") + queryValue(m_key);
+    if (withNotes) {
+        for (const QString &note : m_expenseNotes)
+            query += QStringLiteral("&expense_note=") + queryValue(note);
+        for (const QString &note : m_incomeNotes)
+            query += QStringLiteral("&income_note=") + queryValue(note);
+    }
+    return query;
+}
+
 QUrl MobileEntryService::listAddress(const QString &phone, int pid) const
 {
     return withQuery(ServiceAddresses::pageUnder(m_serviceAddress, QStringLiteral("/slist.asp")),
-                     QStringLiteral("myphone=") + queryValue(phone) + QStringLiteral("&pid=") + QString::number(pid));
+                     QStringLiteral("myphone=") + queryValue(phone) + QStringLiteral("&pid=") + QString::number(pid)
+                         + keyAndNotes(true));
 }
 
 QUrl MobileEntryService::removeAddress(const QString &serviceId, const QString &phone) const
 {
     return withQuery(ServiceAddresses::pageUnder(m_serviceAddress, QStringLiteral("/pdel.asp")),
-                     QStringLiteral("id=") + queryValue(serviceId) + QStringLiteral("&myphone=") + queryValue(phone));
+                     QStringLiteral("id=") + queryValue(serviceId) + QStringLiteral("&myphone=") + queryValue(phone)
+                         + keyAndNotes(false));
 }
 
 MobileFetchResult MobileEntryService::fetch(const QString &phone) const
