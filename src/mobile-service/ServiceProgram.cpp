@@ -8,6 +8,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <unistd.h>
 
@@ -132,6 +134,11 @@ void ServiceProgram::printAddress(const QString &phoneAddress, bool withKey) con
 
 int ServiceProgram::show()
 {
+    // Only shown, never made here: a key made now would not be the running service's.
+    if (!QFile::exists(QDir(m_dataFolder).filePath(HouseholdKey::FileName))) {
+        printLine(stderr, QStringLiteral("数据文件夹 %1 里还没有家庭密钥：请先启动服务").arg(m_dataFolder));
+        return ExitFailure;
+    }
     HouseholdKey key;
     QString error;
     if (!key.loadOrCreate(m_dataFolder, &error)) {

@@ -26,6 +26,7 @@
 #include "ui/main/RecordList.h"
 #include "ui/main/ViewChoicePanel.h"
 #include "ui/mobile/MobileEntriesWindow.h"
+#include "ui/mobile/PhoneServiceHost.h"
 #include "ui/notepad/NotepadWindow.h"
 #include "ui/online/ContactWindow.h"
 #include "ui/online/ListExport.h"
@@ -94,6 +95,7 @@ MainWindow::MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::shutDown);
 
     m_updateCheck = new UpdateCheck(m_app, this, m_noticeLabel, this);
+    m_phoneService = new PhoneServiceHost(m_app, this);
     connect(m_updateCheck, &UpdateCheck::updaterStarted, this, &MainWindow::onUpdaterStarted);
     m_exitTimer = new QTimer(this);
     m_exitTimer->setSingleShot(true);
@@ -291,11 +293,20 @@ void MainWindow::start()
     m_book.bindCursor(m_book.mainCursor());
     m_book.bindCursor(m_book.pickCursor());
     QTimer::singleShot(0, this, &MainWindow::runStartupTask);
-    if (BookAccess::check(this, m_book))
+    if (BookAccess::check(this, m_book)) {
         m_list->fill();
+        offerBookNotesToPhones();
+    }
     const QDate today = Clock::current().date();
     m_filter->setRange(QDate(today.year(), today.month(), 1), today);
     m_updateCheck->runAtStartup();
+    m_phoneService->startIfRemembered();
+}
+
+void MainWindow::offerBookNotesToPhones()
+{
+    const auto [expense, income] = PhoneServiceHost::notesOf(m_book);
+    m_phoneService->setBookNotes(expense, income);
 }
 
 void MainWindow::settleBookDamage()
@@ -478,6 +489,7 @@ void MainWindow::onBookSwitched(const QString &bookName)
     }
     setWindowTitle(m_app.captionFor(bookName));
     m_list->fill();
+    offerBookNotesToPhones();
 }
 
 void MainWindow::openNotepad()
@@ -506,7 +518,7 @@ void MainWindow::openMobileEntries()
 {
     if (!BookAccess::check(this, m_book))
         return;
-    MobileEntriesWindow *window = MobileEntriesWindow::open(m_app, m_book);
+    MobileEntriesWindow *window = MobileEntriesWindow::open(m_app, m_book, m_phoneService);
     connect(window, &MobileEntriesWindow::entriesImported, m_list, &RecordList::fill, Qt::UniqueConnection);
 }
 

@@ -13,6 +13,7 @@ class FilterPanel;
 class NavigationPanel;
 class OptionsWindow;
 class OverviewPanel;
+class PhoneServiceHost;
 class QAction;
 class QLabel;
 class QMenu;
@@ -117,6 +118,8 @@ private:
     bool otherWindowStaysOpen() const;
     void onUpdaterStarted();
     void onBookSwitched(const QString &bookName);
+    // The open book's most used notes, offered as one-tap notes on the phone page.
+    void offerBookNotesToPhones();
     EntryEditor &editor();
 
     LedgerApp &m_app;
@@ -145,5 +148,7 @@ private:
     std::unique_ptr<EntryEditor> m_editor; // one editor for the whole program, made when first needed
     ExitSignals *m_exitSignals = nullptr;
     UpdateCheck *m_updateCheck = nullptr;
+    // The household's own mobile entry service on this computer, while the user has it on.
+    PhoneServiceHost *m_phoneService = nullptr;
     QTimer *m_exitTimer = nullptr; // idle until an update is handed over; its first tick closes the program
 };

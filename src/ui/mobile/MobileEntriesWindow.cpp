@@ -10,6 +10,8 @@
 #include "ui/common/Pictures.h"
 #include "ui/mobile/MobileEntryModel.h"
 #include "ui/mobile/MobileServiceTask.h"
+#include "ui/mobile/PhoneServiceHost.h"
+#include "ui/mobile/PhoneServiceWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,11 +53,11 @@ QString withoutBlanks(QString text)
 
 } // namespace
 
-MobileEntriesWindow *MobileEntriesWindow::open(LedgerApp &app, BookDatabase &book)
+MobileEntriesWindow *MobileEntriesWindow::open(LedgerApp &app, BookDatabase &book, PhoneServiceHost *host)
 {
     static QPointer<MobileEntriesWindow> window;
     if (!window) {
-        window = new MobileEntriesWindow(app, book);
+        window = new MobileEntriesWindow(app, book, host);
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
     window->show();
@@ -64,8 +66,8 @@ MobileEntriesWindow *MobileEntriesWindow::open(LedgerApp &app, BookDatabase &boo
     return window;
 }
 
-MobileEntriesWindow::MobileEntriesWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
-    : QDialog(parent, Qt::Window), m_app(app), m_book(book)
+MobileEntriesWindow::MobileEntriesWindow(LedgerApp &app, BookDatabase &book, PhoneServiceHost *host, QWidget *parent)
+    : QDialog(parent, Qt::Window), m_app(app), m_book(book), m_host(host)
 {
     setObjectName(QStringLiteral("mobileEntriesWindow"));
     setWindowTitle(QStringLiteral("手机记账"));
@@ -109,6 +111,12 @@ void MobileEntriesWindow::createToolBar()
     connect(m_toolBar->addAction(QStringLiteral("下载网络数据")), &QAction::triggered, this,
             &MobileEntriesWindow::showDownloadPanel);
     m_toolBar->addSeparator();
+    if (m_host) {
+        QAction *phoneService = m_toolBar->addAction(QStringLiteral("手机扫码记账"));
+        phoneService->setObjectName(QStringLiteral("phoneServiceAction"));
+        connect(phoneService, &QAction::triggered, this, &MobileEntriesWindow::startPhoneService);
+        m_toolBar->addSeparator();
+    }
     connect(m_toolBar->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
     m_toolBar->addSeparator();
 
@@ -130,11 +138,10 @@ void MobileEntriesWindow::createInstructionsPanel()
     headline->setFont(bold);
     headline->setGeometry(0, 12, RightWidth, 24);
 
-    const QString address = ServiceAddresses::mobileService().toDisplayString();
-    m_steps = plainLabel(QStringLiteral("（1）手机登陆 ") + address + QStringLiteral(" ，即可随时随地记帐")
-                             + QStringLiteral("\n\n（2）手机记完帐后，在电脑上打开本软件，点“下载网络数据”")
-                             + QStringLiteral("\n\n（3）输入记帐时填写的手机号，即可将手机提交的数据同步到软件里"),
-                         m_instructions);
+    m_steps = plainLabel(QString(), m_instructions);
+    showSteps();
+    if (m_host)
+        connect(m_host, &PhoneServiceHost::stateChanged, this, &MobileEntriesWindow::showSteps);
     m_steps->setObjectName(QStringLiteral("instructionSteps"));
     m_steps->setWordWrap(true);
     m_steps->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -208,6 +215,15 @@ void MobileEntriesWindow::createDownloadPanel()
     updateButtons();
 }
 
+void MobileEntriesWindow::showSteps()
+{
+    // The address a phone opens; the household key stays out of it (the QR code window has it).
+    const QString address = (m_host ? m_host->addressForPhones() : service().serviceAddress()).toDisplayString();
+    m_steps->setText(QStringLiteral("（1）手机登陆 ") + address + QStringLiteral(" ，即可随时随地记帐")
+                     + QStringLiteral("\n\n（2）手机记完帐后，在电脑上打开本软件，点“下载网络数据”")
+                     + QStringLiteral("\n\n（3）输入记帐时填写的手机号，即可将手机提交的数据同步到软件里"));
+}
+
 // --- panels and phones ---------------------------------------------------------------------
 
 void MobileEntriesWindow::onCreated()
@@ -268,7 +284,10 @@ void MobileEntriesWindow::download()
     // ever used from this thread.
     PhoneStore(m_book).remember(phone);
     m_importReady = false;
-    startTask(MobileServiceTask::fetch(MobileEntryService(), phone));
+    MobileEntryService fetching = service();
+    const auto [expenseNotes, incomeNotes] = PhoneServiceHost::notesOf(m_book);
+    fetching.setBookNotes(expenseNotes, incomeNotes);
+    startTask(MobileServiceTask::fetch(fetching, phone));
 }
 
 void MobileEntriesWindow::deleteSelected()
@@ -285,7 +304,26 @@ void MobileEntriesWindow::deleteSelected()
                           Dialogs::Icon::Information)) {
         return;
     }
-    startTask(MobileServiceTask::remove(MobileEntryService(), serviceId, phone));
+    startTask(MobileServiceTask::remove(service(), serviceId, phone));
+}
+
+MobileEntryService MobileEntriesWindow::service() const
+{
+    return MobileEntryService(
+        m_host ? m_host->endpoint()
+               : MobileServiceEndpoint::choose(std::nullopt, PhoneServiceHost::configuredEndpoint(m_app.settings())));
+}
+
+void MobileEntriesWindow::startPhoneService()
+{
+    if (!m_host)
+        return;
+    QString error;
+    if (!m_host->turnOn(&error)) {
+        Dialogs::notice(this, QStringLiteral("手机扫码记账无法开启：") + error);
+        return;
+    }
+    PhoneServiceWindow::open(*m_host, this);
 }
 
 void MobileEntriesWindow::startTask(MobileServiceTask *task)

@@ -10,6 +10,7 @@
 
 class BookDatabase;
 class MobileEntryModel;
+class PhoneServiceHost;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -34,14 +35,20 @@ public:
 
     // The window on the current book: raised when it is open already, else made and shown. It
     // has no owner and is deleted when it closes.
-    static MobileEntriesWindow *open(LedgerApp &app, BookDatabase &book);
+    // With a host, the toolbar offers the household's own service ("手机扫码记账") and downloads
+    // come from it while it runs.
+    static MobileEntriesWindow *open(LedgerApp &app, BookDatabase &book, PhoneServiceHost *host = nullptr);
 
-    MobileEntriesWindow(LedgerApp &app, BookDatabase &book, QWidget *parent = nullptr);
+    MobileEntriesWindow(LedgerApp &app, BookDatabase &book, PhoneServiceHost *host = nullptr,
+                        QWidget *parent = nullptr);
     ~MobileEntriesWindow() override;
 
     // The toolbar's first two buttons; each remembers which panel was shown last.
     void showInstructions();
     void showDownloadPanel();
+
+    // "手机扫码记账": turns the household's service on and shows its QR code window.
+    void startPhoneService();
 
     // "立即下载": checks the phone number, remembers it in the book and starts the download.
     void download();
@@ -82,6 +89,8 @@ private:
     void setInstructionsShown(bool shown);
 
     void startTask(MobileServiceTask *task);
+    MobileEntryService service() const;
+    void showSteps();
     void onFetched(const QString &phone, const MobileFetchResult &result);
     void onRemoved();
     void onSelectionChanged();
@@ -90,6 +99,7 @@ private:
 
     LedgerApp &m_app;
     BookDatabase &m_book;
+    PhoneServiceHost *m_host = nullptr;
     // The book's phones as they were when the window opened; they name the person of an import.
     QList<KnownPhone> m_knownPhones;
     // The phone the listed entries were downloaded for.
