@@ -152,6 +152,9 @@ int ServiceProgram::show()
 
 int ServiceProgram::serve()
 {
+    // Caught from the start, so that a stop that comes early still ends the service cleanly.
+    ExitSignals exitSignals;
+    QObject::connect(&exitSignals, &ExitSignals::exitRequested, QCoreApplication::instance(), &QCoreApplication::quit);
     HouseholdService service(m_dataFolder, m_limits);
     if (!service.open() || !service.listen(m_addresses, m_port)) {
         printLine(stderr, service.errorText());
@@ -169,8 +172,6 @@ int ServiceProgram::serve()
     const QUrl address = service.phoneAddress(phoneHost());
     printAddress(atTerminal ? address.toString() : service.serviceAddress(phoneHost()).toString(), atTerminal);
 
-    ExitSignals exitSignals;
-    QObject::connect(&exitSignals, &ExitSignals::exitRequested, QCoreApplication::instance(), &QCoreApplication::quit);
     const int status = QCoreApplication::exec();
     service.stop();
     printLine(stderr, QStringLiteral("手机记账服务已停止"));
