@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-webengine-dev qt6-charts-dev
     libsqlite3-dev sqlite3
     mdbtools-dev file
-    libcpp-httplib-dev libqrencode-dev
+    libcpp-httplib-dev libqrencode-dev curl
     xvfb xauth fonts-wqy-microhei
     desktop-file-utils appstream
 )

@@ -63,9 +63,10 @@ void TestOptions::freshInstallationShowsDefaultsAndWritesNothing()
     QCOMPARE(window.windowTitle(), QStringLiteral("软件选项"));
     QVERIFY(window.isWindow());
     QVERIFY(!window.isModal());
-    QCOMPARE(window.tabs()->count(), 2);
+    QCOMPARE(window.tabs()->count(), 3);
     QCOMPARE(window.tabs()->tabText(0), QStringLiteral("基本选项"));
     QCOMPARE(window.tabs()->tabText(1), QStringLiteral("备份选项"));
+    QCOMPARE(window.tabs()->tabText(2), QStringLiteral("手机记账"));
     for (const Option &option : Options) {
         QCheckBox *box = window.checkBoxFor(option.key);
         QVERIFY2(box, qPrintable(option.key));
