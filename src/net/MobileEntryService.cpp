@@ -21,14 +21,22 @@ QUrl withQuery(QUrl url, const QString &query)
     return url;
 }
 
+// A phone's list can be long; it comes from the household's network, where packing it saves
+// little and unpacking it costs much (see WebClientOptions::acceptCompressed).
+WebClientOptions withoutCompression(WebClientOptions options)
+{
+    options.acceptCompressed = false;
+    return options;
+}
+
 } // namespace
 
 MobileEntryService::MobileEntryService(const QUrl &serviceAddress, const WebClientOptions &options)
-    : m_serviceAddress(serviceAddress), m_options(options)
+    : m_serviceAddress(serviceAddress), m_options(withoutCompression(options))
 { }
 
 MobileEntryService::MobileEntryService(const MobileServiceEndpoint &endpoint, const WebClientOptions &options)
-    : m_serviceAddress(endpoint.address), m_key(endpoint.key), m_options(options)
+    : m_serviceAddress(endpoint.address), m_key(endpoint.key), m_options(withoutCompression(options))
 { }
 
 void MobileEntryService::setBookNotes(const QStringList &expense, const QStringList &income)

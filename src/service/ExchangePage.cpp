@@ -4,11 +4,16 @@ namespace ExchangePage {
 
 namespace {
 
-void appendValue(QString &page, const char *opening, const char *closing, const QString &value)
+// Written straight as UTF-8: a long list is one pass over its entries.
+void appendValue(QByteArray &page, const char *opening, const char *closing, const QString &value)
 {
-    page += QLatin1String("<!-") + QLatin1String(opening) + QLatin1String("->");
-    page += value;
-    page += QLatin1String("<!-") + QLatin1String(closing) + QLatin1String("->");
+    page += "<!-";
+    page += opening;
+    page += "->";
+    page += value.toUtf8();
+    page += "<!-";
+    page += closing;
+    page += "->";
 }
 
 } // namespace
@@ -22,11 +27,11 @@ QString listDate(const QString &phoneDate)
 
 QByteArray write(const QList<QueuedEntry> &entries)
 {
-    QString page;
-    page.reserve(64 + entries.size() * 200);
-    page += QStringLiteral("recordcount%1-\n").arg(entries.size());
+    QByteArray page;
+    page.reserve(64 + entries.size() * 220);
+    page += "recordcount" + QByteArray::number(entries.size()) + "-\n";
     for (const QueuedEntry &queued : entries) {
-        page += QLatin1String("<!-start->");
+        page += "<!-start->";
         appendValue(page, "id1", "id2", QString::number(queued.id));
         appendValue(page, "d1A", "d1B", queued.entry.phone);
         appendValue(page, "d2A", "d2B", queued.entry.kind);
@@ -34,9 +39,9 @@ QByteArray write(const QList<QueuedEntry> &entries)
         appendValue(page, "d4A", "d4B", queued.entry.note);
         appendValue(page, "d5A", "d5B", listDate(queued.entry.date));
         appendValue(page, "d6A", "d6B", QString());
-        page += QLatin1String("<!-end->\n");
+        page += "<!-end->\n";
     }
-    return page.toUtf8();
+    return page;
 }
 
 } // namespace ExchangePage
