@@ -94,6 +94,8 @@ PhoneServiceWindow::PhoneServiceWindow(PhoneServiceHost &host, QWidget *parent)
 
 void PhoneServiceWindow::createLayout()
 {
+    // Wide enough for the whole address on one line.
+    setMinimumWidth(480);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(
         textLabel(QStringLiteral("用手机相机扫描二维码，打开记账网页。手机要连着和这台电脑同一个家里的无线网络；"
