@@ -1,3 +1,4 @@
+#include "LegacyFixtures.h"
 #include "TempHome.h"
 #include "store/AccessBookConverter.h"
 #include "store/AccessFormat.h"
@@ -154,6 +155,7 @@ void TestAccessBooks::init()
 {
     m_home = std::make_unique<TempHome>();
     QVERIFY(QDir().mkpath(m_home->bookDir()));
+    REQUIRE_LEGACY_FIXTURES(FixtureDir);
 }
 
 void TestAccessBooks::cleanup()

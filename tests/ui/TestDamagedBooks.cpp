@@ -1,6 +1,9 @@
 #include "BookDump.h"
+#include "FileContents.h"
 #include "FixedClock.h"
+#include "NamedChild.h"
 #include "ScriptedDialogs.h"
+#include "StartedProgram.h"
 #include "TempHome.h"
 #include "TestBook.h"
 #include "app/LedgerApp.h"
@@ -10,11 +13,14 @@
 #include "store/BookSnapshot.h"
 #include "ui/books/BookListWindow.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/RecordList.h"
+#include "ui/main/RecordListModel.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -28,26 +34,26 @@ const QDateTime Now(QDate(2026, 12, 13), QTime(9, 30));
 const QString OfferedCopy = QStringLiteral("2026年12月12日20时15分.mdb");
 
 // One run of the program in the current temporary home, started on its current book.
-struct Run
-{
-    Run() { window.start(); }
-    LedgerApp app;
-    BookDatabase book{app};
-    MainWindow window{app, book};
-};
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QTableView *recordList(const MainWindow &window)
+{
+    return namedChild<QTableView>(&window, QStringLiteral("recordList"));
+}
+
+int entryCount(const MainWindow &window)
+{
+    return qobject_cast<const RecordListModel *>(recordList(window)->model())->entryCount();
+}
+
+void refresh(const MainWindow &window)
+{
+    namedChild<QAction>(&window, QStringLiteral("refreshAction"))->trigger();
 }
 
 QStringList filesIn(const QString &dir)
@@ -120,8 +126,8 @@ struct Home
         QVERIFY(BookBackups(app.backupDir()).record(name, bookFileName));
     }
 
-    QString path() const { return app.bookPath; }
-    QString kept() const { return app.bookPath + QStringLiteral(".damaged-2026-12-13"); }
+    QString path() const { return app.pathInBookDir(QStringLiteral("home.mdb")); }
+    QString kept() const { return path() + QStringLiteral(".damaged-2026-12-13"); }
 
     TempHome home;
     FixedClock clock{Now};
@@ -165,7 +171,7 @@ void TestDamagedBooks::startOffersTheNewestGoodCopy()
     home.dialogs.answerYes();
     home.dialogs.answerOk();
 
-    Run run;
+    StartedProgram run;
     // Damage that only the entries show is offered once the start is over.
     QTRY_VERIFY(!home.dialogs.shown().isEmpty());
     const ScriptedDialogs::Shown offer = home.dialogs.shown().first();
@@ -186,7 +192,7 @@ void TestDamagedBooks::startOffersTheNewestGoodCopy()
     QCOMPARE(bookDump(home.path()), home.offered);
     QVERIFY(BookSnapshot::passesQuickCheck(home.path()));
     QCOMPARE(filesIn(home.app.backupDir()), home.backupsBefore);
-    QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 100);
+    QCOMPARE(entryCount(run.window), 100);
     QVERIFY(run.window.windowTitle().endsWith(QStringLiteral(" - [家庭主要帐目]")));
     QCOMPARE(home.dialogs.unexpected(), 0);
 }
@@ -199,14 +205,14 @@ void TestDamagedBooks::decliningChangesNothing()
     const QStringList booksBefore = filesIn(home.home.bookDir());
     home.dialogs.answerNo();
 
-    Run run;
+    StartedProgram run;
     QCOMPARE(home.dialogs.shown().size(), 1);
     QCOMPARE(home.dialogs.last().buttons, Dialogs::Buttons::YesNo);
-    QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 0);
+    QCOMPARE(entryCount(run.window), 0);
     // Later actions tell the damage as before, without asking again.
     QCoreApplication::processEvents();
     home.dialogs.answerOk();
-    run.window.refresh();
+    refresh(run.window);
     QCOMPARE(home.dialogs.shown().size(), 2);
     QCOMPARE(home.dialogs.last().buttons, Dialogs::Buttons::Ok);
     QVERIFY(home.dialogs.last().text.contains(home.path()));
@@ -226,7 +232,7 @@ void TestDamagedBooks::withoutAGoodCopyTheDamageIsOnlyTold()
     const QByteArray damaged = contentOf(home.path());
     home.dialogs.answerOk();
 
-    Run run;
+    StartedProgram run;
     QCoreApplication::processEvents();
     QCOMPARE(home.dialogs.shown().size(), 1);
     QCOMPARE(home.dialogs.last().buttons, Dialogs::Buttons::Ok);
@@ -240,22 +246,22 @@ void TestDamagedBooks::withoutAGoodCopyTheDamageIsOnlyTold()
 void TestDamagedBooks::damageFoundLaterInTheRunIsOffered()
 {
     Home home;
-    Run run;
-    QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 100);
+    StartedProgram run;
+    QCOMPARE(entryCount(run.window), 100);
     QVERIFY(home.dialogs.shown().isEmpty());
 
     // Overwritten by something else while the program runs.
     damage(home.path(), QStringLiteral("random bytes"));
     home.dialogs.answerYes();
     home.dialogs.answerOk();
-    run.window.refresh();
+    refresh(run.window);
     QTRY_COMPARE(home.dialogs.shown().size(), 2);
     QVERIFY(home.dialogs.shown().first().text.endsWith(QStringLiteral("是否用 2026年12月12日20时15分 的备份恢复?")));
     QCOMPARE(bookDump(home.path()), home.offered);
     QVERIFY(QFile::exists(home.kept()));
-    QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 100);
+    QCOMPARE(entryCount(run.window), 100);
     // The newest entry is the copy's last one, not the one of the day after.
-    QCOMPARE(run.window.recordList()->model()->index(99, RecordListModel::Income).data().toString(),
+    QCOMPARE(recordList(run.window)->model()->index(99, RecordListModel::Income).data().toString(),
              QStringLiteral("3500"));
     QCOMPARE(home.dialogs.unexpected(), 0);
 }
@@ -263,24 +269,24 @@ void TestDamagedBooks::damageFoundLaterInTheRunIsOffered()
 void TestDamagedBooks::switchingToADamagedBookOffersItsCopy()
 {
     Home home;
-    Run run;
+    StartedProgram run;
     const QString trip = home.home.bookDir() + QStringLiteral("旅行.mdb");
     BookListWindow list(run.app, run.book, &run.window);
-    const auto rows = list.list()->findItems(QStringLiteral("旅行.mdb"), Qt::MatchExactly,
-                                             BookListWindow::FileNameColumn);
+    QTreeWidget *books = namedChild<QTreeWidget>(&list, QStringLiteral("bookList"));
+    const auto rows = books->findItems(QStringLiteral("旅行.mdb"), Qt::MatchExactly, BookListWindow::FileNameColumn);
     QCOMPARE(rows.size(), 1);
-    list.list()->setCurrentItem(rows.first());
+    books->setCurrentItem(rows.first());
     // Damaged after it was listed.
     damage(trip, QStringLiteral("random bytes"));
     home.dialogs.answerYes();
     home.dialogs.answerOk();
-    list.onOpen();
+    namedChild<QPushButton>(&list, QStringLiteral("openButton"))->click();
 
     QCOMPARE(home.dialogs.shown().size(), 2);
     QVERIFY(home.dialogs.shown().first().text.contains(trip));
     QVERIFY(home.dialogs.shown().first().text.endsWith(QStringLiteral("是否用 2026年12月13日9时 的备份恢复?")));
     QCOMPARE(list.result(), int(QDialog::Accepted));
-    QCOMPARE(run.app.bookPath, trip);
+    QCOMPARE(run.book.path(), trip);
     QCOMPARE(bookDump(trip), bookDump(home.app.backupDir() + QStringLiteral("2026年12月13日9时.mdb")));
     QVERIFY(QFile::exists(trip + QStringLiteral(".damaged-2026-12-13")));
 }
@@ -309,7 +315,7 @@ void TestDamagedBooks::copiesOfOtherBooksAreNeverOffered()
     // At start the damaged book's name is unknown; the offer then names the copy's book.
     damage(home.path(), QStringLiteral("random bytes"));
     home.dialogs.answerNo();
-    Run run;
+    StartedProgram run;
     QVERIFY(home.dialogs.shown().first().text.endsWith(
         QStringLiteral("是否用 2026年12月13日9时5分 的备份(账本[家庭主要帐目])恢复?")));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/common/SingleWindows.h"
+#include "ui/stats/StatisticsState.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -46,13 +49,24 @@ public:
     // Report images, the navigation highlight, the remembered appearance and window state.
     void runStartupTask();
 
+    // True once the exit sequence has run.
+    bool isShutDown() const { return m_shutDown; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    // The tray icon's click brings the window back in its saved state.
+    void onTrayEvent();
+
+private:
     void addEntry();
     void modifyEntry();
     void deleteEntry();
     void refresh();
     void showFilterPanel();
     void switchAppearance();
-    void onTrayEvent();
     void openBookList();
     void openNotepad();
     void openOptions();
@@ -65,32 +79,9 @@ public:
     void shareSelected();
     void showListAsWebPage();
     void showListAsText();
-
     // Runs the exit sequence once; later calls do nothing.
     void shutDown();
-    bool isShutDown() const { return m_shutDown; }
 
-    RecordList *recordList() const { return m_list; }
-    OverviewPanel *overviewPanel() const { return m_overview; }
-    FilterPanel *filterPanel() const { return m_filter; }
-    ViewChoicePanel *viewChoice() const { return m_views; }
-    NavigationPanel *navigationPanel() const { return m_navigation; }
-    QLabel *dateLine() const { return m_dateLine; }
-    QLabel *noticeLabel() const { return m_noticeLabel; }
-    UpdateCheck *updateCheck() const { return m_updateCheck; }
-    QTimer *exitTimer() const { return m_exitTimer; }
-    QMenu *systemMenu() const { return m_systemMenu; }
-    QMenu *listMenu() const { return m_listMenu; }
-    QPushButton *deleteButton() const { return m_deleteButton; }
-    QPushButton *addButton() const { return m_addButton; }
-    QToolButton *appearanceButton() const { return m_appearanceButton; }
-    EntryEditor *entryEditor() const { return m_editor.get(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
-private:
     void createBanner();
     QToolButton *createLabelButton(const QString &text, const QString &name, const QRect &geometry);
     void createLeftColumn();
@@ -114,10 +105,8 @@ private:
     void onMonthRequested(const QString &monthKey);
     void exitProgram();
     void closeFromSignal();
-    void closeOtherWindows();
-    bool otherWindowStaysOpen() const;
     void onUpdaterStarted();
-    void onBookSwitched(const QString &bookName);
+    void onBookChanged();
     // The open book's most used notes, offered as one-tap notes on the phone page.
     void offerBookNotesToPhones();
     EntryEditor &editor();
@@ -144,8 +133,8 @@ private:
     QMenu *m_systemMenu = nullptr;
     QMenu *m_listMenu = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
-    QPointer<OptionsWindow> m_options;
-    std::unique_ptr<EntryEditor> m_editor; // one editor for the whole program, made when first needed
+    StatisticsState m_statistics; // what the statistics remember for the whole run
+    SingleWindows m_windows;
     ExitSignals *m_exitSignals = nullptr;
     UpdateCheck *m_updateCheck = nullptr;
     // The household's own mobile entry service on this computer, while the user has it on.

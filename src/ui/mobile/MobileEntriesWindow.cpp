@@ -5,6 +5,7 @@
 #include "app/TextHelpers.h"
 #include "net/ServiceAddresses.h"
 #include "platform/GbkCodec.h"
+#include "store/BookDatabase.h"
 #include "store/MobileImport.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Pictures.h"
@@ -53,19 +54,6 @@ QString withoutBlanks(QString text)
 
 } // namespace
 
-MobileEntriesWindow *MobileEntriesWindow::open(LedgerApp &app, BookDatabase &book, PhoneServiceHost *host)
-{
-    static QPointer<MobileEntriesWindow> window;
-    if (!window) {
-        window = new MobileEntriesWindow(app, book, host);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
-}
-
 MobileEntriesWindow::MobileEntriesWindow(LedgerApp &app, BookDatabase &book, PhoneServiceHost *host, QWidget *parent)
     : QDialog(parent, Qt::Window), m_app(app), m_book(book), m_host(host)
 {
@@ -73,6 +61,8 @@ MobileEntriesWindow::MobileEntriesWindow(LedgerApp &app, BookDatabase &book, Pho
     setWindowTitle(QStringLiteral("手机记账"));
     setWindowIcon(Pictures::appIcon());
     setFixedSize(DesignWidth, DesignHeight);
+    setAttribute(Qt::WA_DeleteOnClose);
+    connect(&book, &BookDatabase::bookChanged, this, &QWidget::close);
     createPicture();
     createToolBar();
     createInstructionsPanel();

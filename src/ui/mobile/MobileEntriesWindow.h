@@ -33,12 +33,10 @@ public:
     static constexpr int DesignWidth = 613;
     static constexpr int DesignHeight = 339;
 
-    // The window on the current book: raised when it is open already, else made and shown. It
-    // has no owner and is deleted when it closes.
+    // The window on the current book, without owner, deleted when it closes; it closes when
+    // another book becomes current, so that it never imports with one book's phones into another.
     // With a host, the toolbar offers the household's own service ("手机扫码记账") and downloads
     // come from it while it runs.
-    static MobileEntriesWindow *open(LedgerApp &app, BookDatabase &book, PhoneServiceHost *host = nullptr);
-
     MobileEntriesWindow(LedgerApp &app, BookDatabase &book, PhoneServiceHost *host = nullptr,
                         QWidget *parent = nullptr);
     ~MobileEntriesWindow() override;

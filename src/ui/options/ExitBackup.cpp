@@ -88,17 +88,17 @@ ExitBackup::Copy ExitBackup::makeBackupCopy(const QString &backupDir)
         target += u'/';
     // A copy that is not whole is not kept, and the day counts as not yet backed up.
     QString error;
-    if (!BookSnapshot::copy(m_app.bookPath, target + fileName, &error)) {
+    if (!BookSnapshot::copy(m_book.path(), target + fileName, &error)) {
         // Said, so that nobody counts on a copy that is not there; a damaged book has been
         // reported already, and its copy could not be whole anyway.
-        if (BookSnapshot::passesQuickCheck(m_app.bookPath))
+        if (BookSnapshot::passesQuickCheck(m_book.path()))
             ProblemReport::tell(QStringLiteral("退出时的备份没有完成: ") + target + fileName + QStringLiteral("\n\n")
                                 + error);
         return Copy::Failed;
     }
     // Which book the copy is of, so that a damaged book is offered its own copies. A copy whose
     // origin could not be noted is still kept; it is matched by the name in its header.
-    BookBackups(backupDir).record(fileName, m_app.bookFileName);
+    BookBackups(backupDir).record(fileName, m_book.fileName());
     settings.write(Keys::LastBackupDate, dateText(now));
     return Copy::Made;
 }

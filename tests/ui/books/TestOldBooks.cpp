@@ -1,5 +1,8 @@
 #include "FileSizeLimit.h"
+#include "LegacyFixtures.h"
+#include "NamedChild.h"
 #include "ScriptedDialogs.h"
+#include "StartedProgram.h"
 #include "TempHome.h"
 #include "app/LedgerApp.h"
 #include "app/Settings.h"
@@ -11,13 +14,16 @@
 #include "ui/books/NewBookWindow.h"
 #include "ui/common/BookAccess.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/RecordList.h"
+#include "ui/main/RecordListModel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -30,14 +36,6 @@ namespace {
 using Kind = ScriptedDialogs::Shown::Kind;
 
 // One run of the program in the current temporary home, started on its current book.
-struct Run
-{
-    Run() { window.start(); }
-    LedgerApp app;
-    BookDatabase book{app};
-    MainWindow window{app, book};
-};
-
 QByteArray hashOf(const QString &path)
 {
     QFile file(path);
@@ -66,15 +64,40 @@ void useAtStart(const TempHome &home, const QString &fileName)
     Settings(home.settingsFile(), LedgerApp::Title).write(QStringLiteral("数据库文件名"), fileName);
 }
 
-QString cell(const RecordList *list, int row, int column)
+QTableView *recordList(const MainWindow &window)
+{
+    return namedChild<QTableView>(&window, QStringLiteral("recordList"));
+}
+
+int entryCount(const MainWindow &window)
+{
+    return qobject_cast<const RecordListModel *>(recordList(window)->model())->entryCount();
+}
+
+QString cell(const QTableView *list, int row, int column)
 {
     return list->model()->index(row, column).data().toString();
 }
 
+QTreeWidget *books(const BookListWindow &list)
+{
+    return namedChild<QTreeWidget>(&list, QStringLiteral("bookList"));
+}
+
 QTreeWidgetItem *rowOf(const BookListWindow &list, const QString &fileName)
 {
-    const auto found = list.list()->findItems(fileName, Qt::MatchExactly, BookListWindow::FileNameColumn);
+    const auto found = books(list)->findItems(fileName, Qt::MatchExactly, BookListWindow::FileNameColumn);
     return found.isEmpty() ? nullptr : found.first();
+}
+
+void click(const QWidget &window, const char *buttonName)
+{
+    namedChild<QPushButton>(&window, QLatin1String(buttonName))->click();
+}
+
+QLineEdit *box(const QWidget *window, const char *name)
+{
+    return namedChild<QLineEdit>(window, QLatin1String(name));
 }
 
 QStringList filesIn(const QString &dir)
@@ -88,6 +111,7 @@ class TestOldBooks : public QObject
 {
     Q_OBJECT
 private slots:
+    void init();
     void startConvertsTheBookNamedBySettings_data();
     void startConvertsTheBookNamedBySettings();
     void startOnAFileThatIsNoBookSaysWhyOnce();
@@ -98,6 +122,11 @@ private slots:
     void deletingAnOldProtectedBookChecksItsPassword();
     void failedConversionKeepsTheCurrentBook();
 };
+
+void TestOldBooks::init()
+{
+    REQUIRE_LEGACY_FIXTURES(FixtureDir);
+}
 
 void TestOldBooks::startConvertsTheBookNamedBySettings_data()
 {
@@ -129,17 +158,17 @@ void TestOldBooks::startConvertsTheBookNamedBySettings()
     if (!password.isEmpty())
         dialogs.answerText(password);
 
-    Run run;
+    StartedProgram run;
     QCOMPARE(run.window.windowTitle(),
              QStringLiteral("棠溪舟家庭记账软件 v8.0 - ") + path + QStringLiteral(" - [") + name + u']');
-    const RecordList *list = run.window.recordList();
-    QCOMPARE(list->recordModel()->entryCount(), entries);
+    const QTableView *list = recordList(run.window);
+    QCOMPARE(entryCount(run.window), entries);
     QCOMPARE(cell(list, entries + 1, RecordListModel::Expense), expense);
     QCOMPARE(cell(list, entries + 1, RecordListModel::Income), income);
     QCOMPARE(dialogs.shown().size(), password.isEmpty() ? 0 : 1);
     if (!password.isEmpty()) {
         QCOMPARE(dialogs.last().title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
-        QVERIFY(PasswordHash::isHash(run.app.bookPassword));
+        QVERIFY(PasswordHash::isHash(run.book.storedPassword()));
     }
     QCOMPARE(dialogs.unexpected(), 0);
 
@@ -147,7 +176,7 @@ void TestOldBooks::startConvertsTheBookNamedBySettings()
     QCOMPARE(hashOf(path + QStringLiteral(".access")), hashOf(fixture(fixtureName)));
     QCOMPARE(filesIn(home.bookDir()), (QStringList{QStringLiteral("旧账.mdb"), QStringLiteral("旧账.mdb.access")}));
     if (fixtureName == QLatin1String("family-2012.mdb"))
-        QCOMPARE(NoteStore(run.app, run.book).read().text, QStringLiteral("存折密码在抽屉里\r\n第二行"));
+        QCOMPARE(NoteStore(run.book).read().text, QStringLiteral("存折密码在抽屉里\r\n第二行"));
 }
 
 void TestOldBooks::startOnAFileThatIsNoBookSaysWhyOnce()
@@ -157,15 +186,15 @@ void TestOldBooks::startOnAFileThatIsNoBookSaysWhyOnce()
     const QString path = place(home, QStringLiteral("not-a-book.mdb"), QStringLiteral("通讯录.mdb"));
     useAtStart(home, QStringLiteral("通讯录.mdb"));
     dialogs.answerOk();
-    Run run;
+    StartedProgram run;
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.last().text, QStringLiteral("文件 %1 不是账本(其中没有账本的表 home_zbname),没有转换").arg(path));
-    QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 0);
+    QCOMPARE(entryCount(run.window), 0);
 
     // Every later action says the same again, never that the engine found no database.
     QCoreApplication::processEvents();
     dialogs.answerOk();
-    run.window.refresh();
+    namedChild<QAction>(&run.window, QStringLiteral("refreshAction"))->trigger();
     QCOMPARE(dialogs.shown().size(), 2);
     QCOMPARE(dialogs.last().text, dialogs.shown().first().text);
     run.window.close();
@@ -177,7 +206,7 @@ void TestOldBooks::listShowsOldBooksWithoutChangingThem()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     const QStringList fixtures = {QStringLiteral("empty.mdb"), QStringLiteral("family-2012.mdb"),
                                   QStringLiteral("protected.mdb"), QStringLiteral("not-a-book.mdb")};
     for (const QString &name : fixtures)
@@ -193,7 +222,7 @@ void TestOldBooks::listShowsOldBooksWithoutChangingThem()
         {QStringLiteral("family-2012.mdb"), QStringLiteral("我们家的账本"), QStringLiteral("未加密")},
         {QStringLiteral("protected.mdb"), QStringLiteral("私房钱"), QStringLiteral("已加密")},
     };
-    QCOMPARE(list.list()->topLevelItemCount(), 4); // with home.mdb
+    QCOMPARE(books(list)->topLevelItemCount(), 4); // with home.mdb
     for (const auto &book : expected) {
         QTreeWidgetItem *row = rowOf(list, book.file);
         QVERIFY2(row, qPrintable(book.file));
@@ -214,34 +243,34 @@ void TestOldBooks::switchingConvertsOnlyAfterThePassword()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     const QString path = place(home, QStringLiteral("protected.mdb"), QStringLiteral("私房钱.mdb"));
     BookListWindow list(run.app, run.book, &run.window);
-    list.list()->setCurrentItem(rowOf(list, QStringLiteral("私房钱.mdb")));
+    books(list)->setCurrentItem(rowOf(list, QStringLiteral("私房钱.mdb")));
 
     // The password is checked against the old book itself; a wrong one changes nothing.
     dialogs.answerText(QStringLiteral("guess"));
     dialogs.answerOk();
-    list.onOpen();
+    click(list, "openButton");
     QCOMPARE(dialogs.last().text, QStringLiteral("对不起,授权密码错误"));
     QCOMPARE(hashOf(path), hashOf(fixture(QStringLiteral("protected.mdb"))));
     QVERIFY(!QFile::exists(path + QStringLiteral(".access")));
-    QCOMPARE(run.app.bookPath, home.bookDir() + QStringLiteral("home.mdb"));
+    QCOMPARE(run.book.path(), home.bookDir() + QStringLiteral("home.mdb"));
 
     dialogs.clear();
     dialogs.answerText(QStringLiteral("secret1"));
-    list.onOpen();
+    click(list, "openButton");
     QCOMPARE(list.result(), int(QDialog::Accepted));
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.last().title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
-    QCOMPARE(run.app.bookPath, path);
-    QCOMPARE(run.app.bookName, QStringLiteral("私房钱"));
+    QCOMPARE(run.book.path(), path);
+    QCOMPARE(run.book.name(), QStringLiteral("私房钱"));
     QCOMPARE(hashOf(path + QStringLiteral(".access")), hashOf(fixture(QStringLiteral("protected.mdb"))));
     QVERIFY(PasswordHash::isHash(BookPeek().peekBookHeader(path).password));
     // The main list opens without asking again in this run.
     QVERIFY(BookAccess::check(&run.window, run.book));
-    run.window.recordList()->fill();
-    QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 3);
+    namedChild<QAction>(&run.window, QStringLiteral("refreshAction"))->trigger();
+    QCOMPARE(entryCount(run.window), 3);
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.unexpected(), 0);
 }
@@ -250,21 +279,21 @@ void TestOldBooks::editingConvertsTheBookFirst()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     const QString path = place(home, QStringLiteral("family-2012.mdb"), QStringLiteral("2012.mdb"));
     BookListWindow list(run.app, run.book, &run.window);
-    list.list()->setCurrentItem(rowOf(list, QStringLiteral("2012.mdb")));
+    books(list)->setCurrentItem(rowOf(list, QStringLiteral("2012.mdb")));
     bool edited = false;
     QTimer::singleShot(0, [&] {
         auto *editor = qobject_cast<NewBookWindow *>(QApplication::activeModalWidget());
         QVERIFY(editor);
         edited = true;
-        QCOMPARE(editor->nameBox()->text(), QStringLiteral("我们家的账本"));
-        QVERIFY(editor->passwordBox()->text().isEmpty());
-        editor->nameBox()->setText(QStringLiteral("2012年的账"));
-        editor->onOk();
+        QCOMPARE(box(editor, "nameBox")->text(), QStringLiteral("我们家的账本"));
+        QVERIFY(box(editor, "passwordBox")->text().isEmpty());
+        box(editor, "nameBox")->setText(QStringLiteral("2012年的账"));
+        click(*editor, "okButton");
     });
-    list.onEdit();
+    click(list, "editButton");
     QVERIFY(edited);
     QVERIFY(dialogs.shown().isEmpty());
     QCOMPARE(BookPeek().peekBookHeader(path).name, QStringLiteral("2012年的账"));
@@ -286,14 +315,14 @@ void TestOldBooks::deletingAnOldProtectedBookChecksItsPassword()
     QFETCH(bool, deleted);
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     const QString path = place(home, QStringLiteral("protected.mdb"), QStringLiteral("私房钱.mdb"));
     BookListWindow list(run.app, run.book, &run.window);
-    list.list()->setCurrentItem(rowOf(list, QStringLiteral("私房钱.mdb")));
+    books(list)->setCurrentItem(rowOf(list, QStringLiteral("私房钱.mdb")));
     dialogs.answerYes();
     dialogs.answerText(password);
     deleted ? dialogs.answerYes() : dialogs.answerOk();
-    list.onDelete();
+    click(list, "deleteButton");
     QCOMPARE(dialogs.shown().at(1).kind, Kind::Question);
     QCOMPARE(dialogs.shown().at(1).title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
     QCOMPARE(QFile::exists(path), !deleted);
@@ -308,15 +337,15 @@ void TestOldBooks::failedConversionKeepsTheCurrentBook()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     const QString path = place(home, QStringLiteral("family-2012.mdb"), QStringLiteral("2012.mdb"));
     BookListWindow list(run.app, run.book, &run.window);
-    list.list()->setCurrentItem(rowOf(list, QStringLiteral("2012.mdb")));
+    books(list)->setCurrentItem(rowOf(list, QStringLiteral("2012.mdb")));
     {
         // No file may grow past 32 KB, so the new book (some 60 KB) cannot be written.
         FileSizeLimit limit(32 * 1024);
         dialogs.answerOk();
-        list.onOpen();
+        click(list, "openButton");
     }
     QVERIFY(list.result() != QDialog::Accepted);
     QCOMPARE(dialogs.shown().size(), 1);
@@ -325,8 +354,8 @@ void TestOldBooks::failedConversionKeepsTheCurrentBook()
         qPrintable(dialogs.last().text));
     QCOMPARE(hashOf(path), hashOf(fixture(QStringLiteral("family-2012.mdb"))));
     QCOMPARE(filesIn(home.bookDir()), (QStringList{QStringLiteral("2012.mdb"), QStringLiteral("home.mdb")}));
-    QCOMPARE(run.app.bookPath, home.bookDir() + QStringLiteral("home.mdb"));
-    QCOMPARE(run.app.bookName, QStringLiteral("家庭主要帐目"));
+    QCOMPARE(run.book.path(), home.bookDir() + QStringLiteral("home.mdb"));
+    QCOMPARE(run.book.name(), QStringLiteral("家庭主要帐目"));
     QVERIFY(run.book.connection().isOpen());
     QCOMPARE(Settings(home.settingsFile(), LedgerApp::Title).read(QStringLiteral("数据库文件名")), QString());
 }

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -95,7 +96,9 @@ void TestPhoneService::scanDownloadAndImport()
     ScriptedDialogs dialogs;
     FixedClock clock(QDateTime(QDate(2024, 5, 7), QTime(20, 15)));
     PhoneServiceHost host(book.app());
-    MobileEntriesWindow window(book.app(), book.book(), &host);
+    // Deleted when it closes, as after the import below.
+    QPointer<MobileEntriesWindow> opened = new MobileEntriesWindow(book.app(), book.book(), &host);
+    MobileEntriesWindow &window = *opened;
     window.show();
 
     QAction *start = phoneServiceAction(window);
@@ -133,11 +136,6 @@ void TestPhoneService::scanDownloadAndImport()
     // The list request brought the book's notes along for the phone page.
     QCOMPARE(service.queue().quickNotes(QStringLiteral("支出")), QStringList{QStringLiteral("包子")});
 
-    window.entryModel()->setChecked(0, true);
-    window.importButton()->click();
-    QCOMPARE(
-        book.scalar(QStringLiteral("select count(*) from home_sz where 我的备注='午饭' and 我的支出=23.5")).toInt(), 1);
-
     // Turned off from its window: nothing listens, and the choice is remembered.
     const quint16 port = service.port();
     shown->findChild<QPushButton *>(QStringLiteral("turnOffButton"))->click();
@@ -147,6 +145,13 @@ void TestPhoneService::scanDownloadAndImport()
     client.set_connection_timeout(2);
     QVERIFY(!client.Get("/"));
     QTRY_VERIFY(!openServiceWindow());
+
+    // The downloaded entry goes into the book.
+    window.entryModel()->setChecked(0, true);
+    window.importButton()->click();
+    QTRY_VERIFY(!opened);
+    QCOMPARE(
+        book.scalar(QStringLiteral("select count(*) from home_sz where 我的备注='午饭' and 我的支出=23.5")).toInt(), 1);
 }
 
 void TestPhoneService::rememberedForTheNextStart()
@@ -225,8 +230,9 @@ void TestPhoneService::windowWithoutHostOffersNoService()
 {
     TempHome home;
     TestBook book(home.dataDir());
-    MobileEntriesWindow window(book.app(), book.book());
-    QVERIFY(!phoneServiceAction(window));
+    auto *window = new MobileEntriesWindow(book.app(), book.book());
+    QVERIFY(!phoneServiceAction(*window));
+    window->close();
 }
 
 QTEST_MAIN(TestPhoneService)

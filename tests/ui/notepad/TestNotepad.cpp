@@ -1,11 +1,13 @@
 #include "BookDump.h"
 #include "FixedClock.h"
+#include "NamedChild.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
 #include "app/Settings.h"
 #include "store/BookTemplate.h"
 #include "store/PasswordHash.h"
+#include "ui/common/SingleWindows.h"
 #include "ui/notepad/NotepadWindow.h"
 
 #include <QApplication>
@@ -30,17 +32,6 @@ QList<NotepadWindow *> openNotepads()
     return found;
 }
 
-// Notepad windows refer to their book: any left open go before the book does.
-struct WindowsGone
-{
-    ~WindowsGone()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (qobject_cast<NotepadWindow *>(widget))
-                delete widget;
-    }
-};
-
 // Closes the window like its close box and lets it go away.
 void closeAndDestroy(NotepadWindow *window)
 {
@@ -63,10 +54,31 @@ QString column(TestBook &book, const QString &name)
 
 QPushButton *passwordButton(NotepadWindow *window)
 {
-    for (QPushButton *button : window->findChildren<QPushButton *>())
-        if (button->text() == QStringLiteral("设置密码(&P)"))
-            return button;
-    return nullptr;
+    QPushButton *button = namedChild<QPushButton>(window, QStringLiteral("passwordButton"));
+    if (button && button->text() != QStringLiteral("设置密码(&P)"))
+        QTest::qFail(qPrintable(QStringLiteral("the password button reads ") + button->text()), __FILE__, __LINE__);
+    return button;
+}
+
+QPlainTextEdit *textBox(NotepadWindow *window)
+{
+    return namedChild<QPlainTextEdit>(window, QStringLiteral("noteText"));
+}
+
+QLabel *modifiedLabel(NotepadWindow *window)
+{
+    return namedChild<QLabel>(window, QStringLiteral("modifiedLabel"));
+}
+
+// Opens the notepad of a book without a password as the menu item does, and returns it.
+NotepadWindow *openNotepad(TestBook &book, SingleWindows &windows)
+{
+    QWidget mainWindow;
+    NotepadWindow::open(book.app(), book.book(), windows, &mainWindow);
+    const QList<NotepadWindow *> open = openNotepads();
+    if (open.size() != 1)
+        QTest::qFail("the notepad did not open at once", __FILE__, __LINE__);
+    return open.value(0);
 }
 
 } // namespace
@@ -83,7 +95,7 @@ private slots:
     void noteSavedByAnotherCopyIsNotOverwritten();
     void settingChangingAndClearingThePassword();
     void windowStateIsRemembered();
-    void aSwitchedBookKeepsItsOwnNote();
+    void aSwitchedBookClosesTheWindowAndKeepsItsOwnNote();
 };
 
 void TestNotepad::opensAtOnceWithoutPassword()
@@ -91,24 +103,24 @@ void TestNotepad::opensAtOnceWithoutPassword()
     TempHome home;
     ScriptedDialogs dialogs;
     TestBook book(home.dataDir());
-    WindowsGone windowsGone;
+    SingleWindows windows;
     QWidget mainWindow;
-    NotepadWindow::open(book.app(), book.book(), &mainWindow);
+    NotepadWindow::open(book.app(), book.book(), windows, &mainWindow);
 
     QCOMPARE(openNotepads().size(), 1);
     NotepadWindow *window = openNotepads().first();
     QCOMPARE(window->windowTitle(), QStringLiteral("私密记事本"));
-    QVERIFY(window->textBox()->toPlainText().isEmpty());
-    QVERIFY(window->modifiedLabel()->isHidden());
+    QVERIFY(textBox(window)->toPlainText().isEmpty());
+    QVERIFY(modifiedLabel(window)->isHidden());
     QVERIFY(!window->isModal());
     QVERIFY(!window->parentWidget());
-    QCOMPARE(window->textBox()->size(), QSize(598, 336));
+    QCOMPARE(textBox(window)->size(), QSize(598, 336));
 
     // The text follows all four edges; the buttons keep to the bottom-right corner.
     QPushButton *button = passwordButton(window);
     const QPoint fromCorner = QPoint(window->width(), window->height()) - button->geometry().bottomRight();
     window->resize(window->width() + 100, window->height() + 60);
-    QCOMPARE(window->textBox()->size(), QSize(698, 396));
+    QCOMPARE(textBox(window)->size(), QSize(698, 396));
     QCOMPARE(QPoint(window->width(), window->height()) - button->geometry().bottomRight(), fromCorner);
     QVERIFY(dialogs.shown().isEmpty());
     closeAndDestroy(window);
@@ -139,13 +151,13 @@ void TestNotepad::passwordIsAskedOnceTheMenuHasClosed()
     TempHome home;
     ScriptedDialogs dialogs;
     TestBook book(home.dataDir());
-    WindowsGone windowsGone;
+    SingleWindows windows;
     setColumn(book, QStringLiteral("Mypass"), stored);
     answer ? dialogs.answerText(*answer) : dialogs.cancelText();
     if (complaint)
         dialogs.answerOk();
     QWidget mainWindow;
-    NotepadWindow::open(book.app(), book.book(), &mainWindow);
+    NotepadWindow::open(book.app(), book.book(), windows, &mainWindow);
 
     // Nothing happens while the menu is still closing.
     QVERIFY(dialogs.shown().isEmpty());
@@ -177,21 +189,21 @@ void TestNotepad::closingAsksOnlyAfterAChange()
     ScriptedDialogs dialogs;
     FixedClock clock(Saved);
     TestBook book(home.dataDir());
-    WindowsGone windowsGone;
+    SingleWindows windows;
 
-    closeAndDestroy(NotepadWindow::openWindow(book.app(), book.book()));
+    closeAndDestroy(openNotepad(book, windows));
     QVERIFY(dialogs.shown().isEmpty());
     QVERIFY(column(book, QStringLiteral("ModifyTime")).isEmpty());
 
-    NotepadWindow *window = NotepadWindow::openWindow(book.app(), book.book());
-    window->textBox()->setPlainText(QStringLiteral("不存"));
+    NotepadWindow *window = openNotepad(book, windows);
+    textBox(window)->setPlainText(QStringLiteral("不存"));
     dialogs.answerNo();
     closeAndDestroy(window);
     QCOMPARE(dialogs.shown().size(), 1);
     QVERIFY(column(book, QStringLiteral("MyTexts")).isEmpty());
 
-    window = NotepadWindow::openWindow(book.app(), book.book());
-    window->textBox()->setPlainText(QStringLiteral("存折密码在抽屉里\n第二行"));
+    window = openNotepad(book, windows);
+    textBox(window)->setPlainText(QStringLiteral("存折密码在抽屉里\n第二行"));
     dialogs.answerYes();
     closeAndDestroy(window);
     QCOMPARE(dialogs.shown().size(), 2);
@@ -202,15 +214,15 @@ void TestNotepad::closingAsksOnlyAfterAChange()
     QCOMPARE(column(book, QStringLiteral("MyTexts")), QStringLiteral("存折密码在抽屉里\n第二行"));
     QCOMPARE(column(book, QStringLiteral("ModifyTime")), QStringLiteral("2012/05/08 21:30:05"));
 
-    window = NotepadWindow::openWindow(book.app(), book.book());
-    QCOMPARE(window->textBox()->toPlainText(), QStringLiteral("存折密码在抽屉里\n第二行"));
-    QVERIFY(window->modifiedLabel()->isVisible());
-    QCOMPARE(window->modifiedLabel()->text(), QStringLiteral("上次修改时间 2012/05/08 21:30:05"));
+    window = openNotepad(book, windows);
+    QCOMPARE(textBox(window)->toPlainText(), QStringLiteral("存折密码在抽屉里\n第二行"));
+    QVERIFY(modifiedLabel(window)->isVisible());
+    QCOMPARE(modifiedLabel(window)->text(), QStringLiteral("上次修改时间 2012/05/08 21:30:05"));
     closeAndDestroy(window);
 
     // A note written with Windows line breaks is no change either.
     setColumn(book, QStringLiteral("MyTexts"), QStringLiteral("一\r\n二"));
-    closeAndDestroy(NotepadWindow::openWindow(book.app(), book.book()));
+    closeAndDestroy(openNotepad(book, windows));
     QCOMPARE(dialogs.shown().size(), 2);
     QCOMPARE(dialogs.unexpected(), 0);
 }
@@ -221,18 +233,18 @@ void TestNotepad::refusedSaveKeepsTheWindowAndTheText()
     ScriptedDialogs dialogs;
     FixedClock clock(Saved);
     TestBook book(home.dataDir());
-    WindowsGone windowsGone;
+    SingleWindows windows;
     QVERIFY(book.book().connection().execute(
         QStringLiteral("create trigger refuse before update on home_texts begin select raise(abort, 'locked'); end")));
 
-    NotepadWindow *window = NotepadWindow::openWindow(book.app(), book.book());
-    window->textBox()->setPlainText(QStringLiteral("银行卡号"));
+    NotepadWindow *window = openNotepad(book, windows);
+    textBox(window)->setPlainText(QStringLiteral("银行卡号"));
     dialogs.answerYes();
     dialogs.answerOk();
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(window->isVisible());
-    QCOMPARE(window->textBox()->toPlainText(), QStringLiteral("银行卡号"));
+    QCOMPARE(textBox(window)->toPlainText(), QStringLiteral("银行卡号"));
     QCOMPARE(dialogs.shown().size(), 2);
     QVERIFY(dialogs.last().text.contains(book.path()));
 
@@ -251,9 +263,9 @@ void TestNotepad::noteSavedByAnotherCopyIsNotOverwritten()
     ScriptedDialogs dialogs;
     FixedClock clock(Saved);
     TestBook book(home.dataDir());
-    WindowsGone windowsGone;
+    SingleWindows windows;
 
-    NotepadWindow *window = NotepadWindow::openWindow(book.app(), book.book());
+    NotepadWindow *window = openNotepad(book, windows);
     setColumn(book, QStringLiteral("MyTexts"), QStringLiteral("另一个窗口写的"));
     closeAndDestroy(window);
     QVERIFY(dialogs.shown().isEmpty());
@@ -265,8 +277,8 @@ void TestNotepad::settingChangingAndClearingThePassword()
     TempHome home;
     ScriptedDialogs dialogs;
     TestBook book(home.dataDir());
-    WindowsGone windowsGone;
-    NotepadWindow *window = NotepadWindow::openWindow(book.app(), book.book());
+    SingleWindows windows;
+    NotepadWindow *window = openNotepad(book, windows);
     QPushButton *button = passwordButton(window);
     const auto stored = [&book] { return column(book, QStringLiteral("Mypass")); };
 
@@ -329,41 +341,42 @@ void TestNotepad::windowStateIsRemembered()
     TempHome home;
     ScriptedDialogs dialogs;
     TestBook book(home.dataDir());
-    WindowsGone windowsGone;
-    NotepadWindow *window = NotepadWindow::openWindow(book.app(), book.book());
+    SingleWindows windows;
+    NotepadWindow *window = openNotepad(book, windows);
     QVERIFY(!window->isMaximized());
     window->showMaximized();
     closeAndDestroy(window);
     QCOMPARE(book.app().settings().read(QStringLiteral("私密记事本位置")), QStringLiteral("3"));
 
-    window = NotepadWindow::openWindow(book.app(), book.book());
+    window = openNotepad(book, windows);
     QVERIFY(window->isMaximized());
     window->showNormal();
     closeAndDestroy(window);
     QCOMPARE(book.app().settings().read(QStringLiteral("私密记事本位置")), QStringLiteral("0"));
 }
 
-void TestNotepad::aSwitchedBookKeepsItsOwnNote()
+void TestNotepad::aSwitchedBookClosesTheWindowAndKeepsItsOwnNote()
 {
     TempHome home;
     ScriptedDialogs dialogs;
     TestBook book(home.dataDir(), QStringLiteral("a.mdb"));
-    WindowsGone windowsGone;
+    SingleWindows windows;
     const QString other = home.bookDir() + QStringLiteral("b.mdb");
     QVERIFY(BookTemplate::writeTo(other));
-    NotepadWindow *window = NotepadWindow::openWindow(book.app(), book.book());
+    NotepadWindow *window = openNotepad(book, windows);
 
-    // The book list switches the program to another book while the notepad stays open.
-    book.app().bookPath = other;
-    QVERIFY(book.book().reopen());
-    window->textBox()->setPlainText(QStringLiteral("甲的记事"));
+    // The program switches to another book while the notepad holds a changed text: the window
+    // closes with the offer to save, into its own book.
+    QPointer<NotepadWindow> guard(window);
+    textBox(window)->setPlainText(QStringLiteral("甲的记事"));
     dialogs.answerYes();
-    closeAndDestroy(window);
+    QVERIFY(book.book().switchTo(other, QString(), QString(), {}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(guard.isNull());
     QCOMPARE(dialogs.shown().size(), 1);
 
     QVERIFY(column(book, QStringLiteral("MyTexts")).isEmpty()); // book b, now the current one
-    book.app().bookPath = home.bookDir() + QStringLiteral("a.mdb");
-    QVERIFY(book.book().reopen());
+    QVERIFY(book.book().switchTo(home.bookDir() + QStringLiteral("a.mdb"), QString(), QString(), {}));
     QCOMPARE(column(book, QStringLiteral("MyTexts")), QStringLiteral("甲的记事"));
 }
 

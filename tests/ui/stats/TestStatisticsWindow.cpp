@@ -1,14 +1,15 @@
 #include "FakeWebView.h"
 #include "MainWindowFixture.h"
+#include "report/ReportDirectory.h"
 #include "store/BookDatabase.h"
 #include "store/UsageCounters.h"
+#include "ui/common/SingleWindows.h"
 #include "ui/main/NavigationPanel.h"
 #include "ui/stats/BarChart.h"
 #include "ui/stats/ClickLabel.h"
 #include "ui/stats/DateRangePanel.h"
 #include "ui/stats/DayChartPanel.h"
 #include "ui/stats/FlatButton.h"
-#include "ui/stats/KeywordQuery.h"
 #include "ui/stats/MonthChartPanel.h"
 #include "ui/stats/ReportPrintWindow.h"
 #include "ui/stats/ShareBreakdown.h"
@@ -48,7 +49,7 @@ struct Fixture
 
     StatisticsWindow &open()
     {
-        window = std::make_unique<StatisticsWindow>(book.app(), book.book(), state);
+        window = std::make_unique<StatisticsWindow>(book.app(), book.book(), state, windows);
         window->prepare();
         window->show();
         return *window;
@@ -56,7 +57,7 @@ struct Fixture
 
     FakeWebView *view(WebView *view) const { return static_cast<FakeWebView *>(view); }
     FakeWebView *periodView() const { return view(window->periodView()); }
-    QString page(const QString &name) const { return window->pages().pathOf(name); }
+    QString page(const QString &name) { return ReportDirectory(book.app()).pathOf(name); }
 
     TempHome home;
     FixedClock clock;
@@ -64,6 +65,7 @@ struct Fixture
     FakeWebView::Installed fakeViews;
     TestBook book;
     StatisticsState state;
+    SingleWindows windows;
     std::unique_ptr<StatisticsWindow> window;
 };
 
@@ -170,7 +172,7 @@ void TestStatisticsWindow::openingWritesEveryListAndShowsThisMonth()
     window.tabs()->setCurrentIndex(StatisticsWindow::NoteTab);
     QCOMPARE(window.noteShares()->panel(ShareBreakdown::Income)->nameLabel(0)->text(), QStringLiteral("工资"));
     QCOMPARE(window.noteShares()->panel(ShareBreakdown::Expense)->totalLabel()->text(), QStringLiteral("总金额:12"));
-    QCOMPARE(window.keywordQuery()->keywordBox()->currentText(), QStringLiteral("早饭"));
+    QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("keywordBox"))->currentText(), QStringLiteral("早饭"));
     window.tabs()->setCurrentIndex(StatisticsWindow::KeywordTab);
     QCOMPARE(window.windowTitle(), QStringLiteral("收支统计报表 - 按关键词统计"));
 }
@@ -486,7 +488,7 @@ void TestStatisticsWindow::reportPrintWindow()
     Fixture f;
     f.state.reportTitle = QStringLiteral("指定关键词统计 （备注：Tom's） 支出总计:12.5");
     f.state.printPagePath = f.home.path() + QStringLiteral("/tongji5.htm");
-    QPointer<ReportPrintWindow> window = ReportPrintWindow::open(f.state);
+    QPointer<ReportPrintWindow> window = ReportPrintWindow::open(f.windows, f.book.book(), f.state);
     QCOMPARE(window->windowTitle(), QStringLiteral("指定关键词统计 （备注：Toms） 支出总计:12.5"));
     QVERIFY(window->isMaximized() || window->isVisible());
     auto *view = static_cast<FakeWebView *>(window->view());
@@ -498,7 +500,7 @@ void TestStatisticsWindow::reportPrintWindow()
 
     // A second report reuses the open window.
     f.state.reportTitle = QStringLiteral("second");
-    QCOMPARE(ReportPrintWindow::open(f.state), window.data());
+    QCOMPARE(ReportPrintWindow::open(f.windows, f.book.book(), f.state), window.data());
     QCOMPARE(window->windowTitle(), QStringLiteral("second"));
     QCOMPARE(view->navigations().size(), 2);
 
@@ -521,7 +523,7 @@ void TestStatisticsWindow::openedFromTheMainWindowAfterTheAccessCheck()
         return count;
     };
     QAction *item = nullptr;
-    for (QAction *action : window.systemMenu()->actions()) {
+    for (QAction *action : window.findChild<QMenu *>(QStringLiteral("systemMenu"))->actions()) {
         if (action->text() == QStringLiteral("统计报表"))
             item = action;
     }
@@ -535,7 +537,7 @@ void TestStatisticsWindow::openedFromTheMainWindowAfterTheAccessCheck()
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("授权密码错误"));
 
     fixture.dialogs.answerText(QStringLiteral("ABC"));
-    window.navigationPanel()->button(NavigationPanel::Statistics)->click();
+    window.findChild<QToolButton *>(QStringLiteral("nav-stats"))->click();
     QCOMPARE(openWindows(), 1);
     // Asked once per run: the menu item now brings the same window to the front.
     item->trigger();
