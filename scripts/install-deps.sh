@@ -8,6 +8,7 @@ packages=(
     libsqlite3-dev sqlite3
     mdbtools-dev file
     libcpp-httplib-dev libqrencode-dev curl
+    libquazip1-qt6-dev libcsv-dev
     xvfb xauth fonts-wqy-microhei
     desktop-file-utils appstream
 )

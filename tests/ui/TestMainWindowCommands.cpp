@@ -73,8 +73,8 @@ void TestMainWindowCommands::menusHoldTheirItemsInOrder()
     const QMenu *listMenu = namedChild<QMenu>(&window, QStringLiteral("listMenu"));
     QCOMPARE(systemMenu->title(), QStringLiteral("快速菜单"));
     QCOMPARE(itemTexts(systemMenu),
-             QStringList({"多账本管理", "-", "统计报表", "手机记账", "私密记事本", "-", "软件选项", "-", "使用帮助",
-                          "-", "检测升级", "联系我们", "软件主页", "-", "退出软件"}));
+             QStringList({"多账本管理", "-", "统计报表", "手机记账", "导入支付宝/微信账单", "私密记事本", "-",
+                          "软件选项", "-", "使用帮助", "-", "检测升级", "联系我们", "软件主页", "-", "退出软件"}));
     QCOMPARE(listMenu->title(), QStringLiteral("表格菜单"));
     QCOMPARE(
         itemTexts(listMenu),

@@ -4,6 +4,7 @@
 #include "app/ProblemReport.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -62,6 +63,14 @@ public:
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();
+    }
+
+    std::optional<QString> askOpenFile(QWidget *parent, const QString &title, const QString &filters) override
+    {
+        const QString path = QFileDialog::getOpenFileName(parent, title, QString(), filters);
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
     }
 };
 

@@ -71,6 +71,7 @@ private:
     void openNotepad();
     void openOptions();
     void openMobileEntries();
+    void importBill();
     void checkForUpdate();
     void openStatistics();
     void showHelp();
