@@ -95,11 +95,13 @@ void MobileEntriesWindow::createToolBar()
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_toolBar->setGeometry(RightLeft, 4, RightWidth, ToolBarHeight);
     m_toolBar->addSeparator();
-    connect(m_toolBar->addAction(QStringLiteral("如何使用手机记账")), &QAction::triggered, this,
-            &MobileEntriesWindow::showInstructions);
+    QAction *instructions = m_toolBar->addAction(QStringLiteral("如何使用手机记账"));
+    instructions->setObjectName(QStringLiteral("instructionsAction"));
+    connect(instructions, &QAction::triggered, this, &MobileEntriesWindow::showInstructions);
     m_toolBar->addSeparator();
-    connect(m_toolBar->addAction(QStringLiteral("下载网络数据")), &QAction::triggered, this,
-            &MobileEntriesWindow::showDownloadPanel);
+    QAction *downloadPanel = m_toolBar->addAction(QStringLiteral("下载网络数据"));
+    downloadPanel->setObjectName(QStringLiteral("downloadPanelAction"));
+    connect(downloadPanel, &QAction::triggered, this, &MobileEntriesWindow::showDownloadPanel);
     m_toolBar->addSeparator();
     if (m_host) {
         QAction *phoneService = m_toolBar->addAction(QStringLiteral("手机扫码记账"));
@@ -107,7 +109,9 @@ void MobileEntriesWindow::createToolBar()
         connect(phoneService, &QAction::triggered, this, &MobileEntriesWindow::startPhoneService);
         m_toolBar->addSeparator();
     }
-    connect(m_toolBar->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
+    QAction *exit = m_toolBar->addAction(QStringLiteral("退出"));
+    exit->setObjectName(QStringLiteral("exitAction"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
     m_toolBar->addSeparator();
 
     auto *rule = new QFrame(this);

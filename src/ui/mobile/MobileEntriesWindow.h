@@ -41,6 +41,11 @@ public:
                         QWidget *parent = nullptr);
     ~MobileEntriesWindow() override;
 
+signals:
+    // Entries were added to the book: the main list refills.
+    void entriesImported();
+
+private:
     // The toolbar's first two buttons; each remembers which panel was shown last.
     void showInstructions();
     void showDownloadPanel();
@@ -59,25 +64,7 @@ public:
 
     // True while the service is being asked.
     bool isBusy() const { return !m_task.isNull(); }
-    // The request out now, if any.
-    MobileServiceTask *runningTask() const { return m_task; }
 
-    QComboBox *phoneBox() const { return m_phoneBox; }
-    QTableView *entryList() const { return m_list; }
-    MobileEntryModel *entryModel() const { return m_model; }
-    QPushButton *downloadButton() const { return m_downloadButton; }
-    QPushButton *importButton() const { return m_importButton; }
-    QPushButton *deleteButton() const { return m_deleteButton; }
-    QToolBar *toolBar() const { return m_toolBar; }
-    QWidget *instructionsPanel() const { return m_instructions; }
-    QWidget *downloadPanel() const { return m_downloadPanel; }
-    QLabel *instructionsText() const { return m_steps; }
-
-signals:
-    // Entries were added to the book: the main list refills.
-    void entriesImported();
-
-private:
     void createPicture();
     void createToolBar();
     void createInstructionsPanel();

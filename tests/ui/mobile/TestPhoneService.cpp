@@ -1,4 +1,5 @@
 #include "FixedClock.h"
+#include "MobileControls.h"
 #include "ScopedVariable.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
@@ -39,9 +40,10 @@ PhoneServiceWindow *openServiceWindow()
     return nullptr;
 }
 
-QAction *phoneServiceAction(MobileEntriesWindow &window)
+QAction *phoneServiceAction(const MobileEntriesWindow &window)
 {
-    return window.toolBar()->findChild<QAction *>(QStringLiteral("phoneServiceAction"));
+    // Looked up without failing: a window without the household service has none.
+    return window.findChild<QAction *>(QStringLiteral("phoneServiceAction"));
 }
 
 // What a phone does: one entry through the service's own form handler.
@@ -113,32 +115,33 @@ void TestPhoneService::scanDownloadAndImport()
     QCOMPARE(shown->windowTitle(), QStringLiteral("手机扫码记账"));
     HouseholdService &service = *host.service();
     const QString address = QStringLiteral("http://127.0.0.1:%1/?k=%2").arg(service.port()).arg(service.key().text());
-    QCOMPARE(shown->findChild<QLabel *>(QStringLiteral("phoneAddress"))->text(), address);
-    QVERIFY(!shown->findChild<QLabel *>(QStringLiteral("qrCode"))->pixmap().isNull());
-    const QString listening = shown->findChild<QLabel *>(QStringLiteral("listeningAddresses"))->text();
+    QCOMPARE(namedChild<QLabel>(shown, QStringLiteral("phoneAddress"))->text(), address);
+    QVERIFY(!namedChild<QLabel>(shown, QStringLiteral("qrCode"))->pixmap().isNull());
+    const QString listening = namedChild<QLabel>(shown, QStringLiteral("listeningAddresses"))->text();
     QVERIFY2(listening.contains(QStringLiteral("127.0.0.1:%1").arg(service.port())), qPrintable(listening));
 
     // The phone saves an entry; the window lists the phone.
     QCOMPARE(postEntry(service, "午饭"), 200);
-    QTRY_COMPARE_WITH_TIMEOUT(shown->findChild<QTreeView *>(QStringLiteral("knownPhones"))->model()->rowCount(), 1,
+    QTRY_COMPARE_WITH_TIMEOUT(namedChild<QTreeView>(shown, QStringLiteral("knownPhones"))->model()->rowCount(), 1,
                               PhoneServiceWindow::RefreshMs + 2000);
-    QCOMPARE(shown->findChild<QTreeView *>(QStringLiteral("knownPhones"))->model()->index(0, 0).data().toString(),
+    QCOMPARE(namedChild<QTreeView>(shown, QStringLiteral("knownPhones"))->model()->index(0, 0).data().toString(),
              Phone);
 
     // "立即下载" finds it on this computer's service without any address set.
-    window.showDownloadPanel();
-    window.phoneBox()->setEditText(Phone);
-    window.downloadButton()->click();
-    QTRY_VERIFY(!window.isBusy());
-    QCOMPARE(window.entryModel()->rowCount(), 1);
-    QCOMPARE(window.entryModel()->text(0, MobileEntryModel::Description), QStringLiteral("午饭"));
-    QCOMPARE(window.entryModel()->text(0, MobileEntryModel::Date), QStringLiteral("2024/05/06 12:10:00"));
+    const MobileControls ui(&window);
+    ui.action(QStringLiteral("downloadPanelAction"))->trigger();
+    ui.phoneBox->setEditText(Phone);
+    ui.downloadButton->click();
+    QTRY_VERIFY(!ui.isAsking());
+    QCOMPARE(ui.rowCount(), 1);
+    QCOMPARE(ui.text(0, MobileEntryModel::Description), QStringLiteral("午饭"));
+    QCOMPARE(ui.text(0, MobileEntryModel::Date), QStringLiteral("2024/05/06 12:10:00"));
     // The list request brought the book's notes along for the phone page.
     QCOMPARE(service.queue().quickNotes(QStringLiteral("支出")), QStringList{QStringLiteral("包子")});
 
     // Turned off from its window: nothing listens, and the choice is remembered.
     const quint16 port = service.port();
-    shown->findChild<QPushButton *>(QStringLiteral("turnOffButton"))->click();
+    namedChild<QPushButton>(shown, QStringLiteral("turnOffButton"))->click();
     QVERIFY(!host.isOn());
     QCOMPARE(book.app().settings().read(Keys::PhoneServiceOn), QStringLiteral("假"));
     httplib::Client client("127.0.0.1", port);
@@ -147,8 +150,8 @@ void TestPhoneService::scanDownloadAndImport()
     QTRY_VERIFY(!openServiceWindow());
 
     // The downloaded entry goes into the book.
-    window.entryModel()->setChecked(0, true);
-    window.importButton()->click();
+    ui.setChecked(0, true);
+    ui.importButton->click();
     QTRY_VERIFY(!opened);
     QCOMPARE(
         book.scalar(QStringLiteral("select count(*) from home_sz where 我的备注='午饭' and 我的支出=23.5")).toInt(), 1);
@@ -200,8 +203,8 @@ void TestPhoneService::homeServerFromTheOptions()
     TempHome home;
     TestBook book(home.dataDir());
     OptionsWindow options(book.app());
-    auto *address = options.findChild<QLineEdit *>(QStringLiteral("serviceAddressField"));
-    auto *key = options.findChild<QLineEdit *>(QStringLiteral("serviceKeyField"));
+    auto *address = namedChild<QLineEdit>(&options, QStringLiteral("serviceAddressField"));
+    auto *key = namedChild<QLineEdit>(&options, QStringLiteral("serviceKeyField"));
     QVERIFY(address && key);
     QCOMPARE(key->echoMode(), QLineEdit::PasswordEchoOnEdit);
     address->setText(QStringLiteral(" 192.168.1.10:8765 "));
