@@ -44,6 +44,8 @@ public:
 signals:
     // Entries were added to the book: the main list refills.
     void entriesImported();
+    // The user asked for a page of the manual (its file name in the manual's folder).
+    void manualRequested(const QString &page);
 
 private:
     // The toolbar's first two buttons; each remembers which panel was shown last.
