@@ -30,5 +30,12 @@ inline const SettingKey KeepThreeBackups{QStringLiteral("确保至少留3个备�
 inline const SettingKey LastBackupDate{QStringLiteral("上次备份日期"), QString()};
 inline const SettingKey NotepadState{QStringLiteral("私密记事本位置"), QString()};
 inline const SettingKey MobileWindowPanel{QStringLiteral("手机记账窗口位置"), Off};
+// The household's own mobile entry service on this computer: on or off (it starts with the
+// program when on), and the port it listens at, kept so that the phones' bookmarks stay valid.
+inline const SettingKey PhoneServiceOn{QStringLiteral("手机扫码记账"), Off};
+inline const SettingKey PhoneServicePort{QStringLiteral("手机扫码记账端口"), QStringLiteral("8765")};
+// A household service on a home server: its address and its household key.
+inline const SettingKey MobileServiceAddress{QStringLiteral("手机记账服务地址"), QString()};
+inline const SettingKey MobileServiceKey{QStringLiteral("手机记账服务密钥"), QString()};
 
 } // namespace Keys

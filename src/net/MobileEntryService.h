@@ -1,11 +1,13 @@
 #pragma once
 
 #include "net/MobileFetchResult.h"
+#include "net/MobileServiceEndpoint.h"
 #include "net/ServiceAddresses.h"
 #include "net/WebClientOptions.h"
 #include "net/WebReply.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 // The client side of the mobile entry service: the list of entries stored for one phone number,
@@ -20,9 +22,16 @@ class MobileEntryService
 public:
     explicit MobileEntryService(const QUrl &serviceAddress = ServiceAddresses::mobileService(),
                                 const WebClientOptions &options = {});
+    // A service that wants the household key: every request carries it as the query field "k".
+    explicit MobileEntryService(const MobileServiceEndpoint &endpoint, const WebClientOptions &options = {});
+
+    // The book's most used notes, sent with every list request as "expense_note" and
+    // "income_note" fields, so that the household's service offers them on the phone page.
+    void setBookNotes(const QStringList &expense, const QStringList &income);
 
     // Downloads "/slist.asp?myphone=<phone>&pid=<random 99..99999>" (the number keeps caches from
-    // answering) and cuts the page into entries.
+    // answering), with the key and the book's notes when there are any, and cuts the page into
+    // entries.
     MobileFetchResult fetch(const QString &phone) const;
 
     // Sends "/pdel.asp?id=<serviceId>&myphone=<phone>". The service's answer says nothing the
@@ -37,6 +46,11 @@ public:
     const QUrl &serviceAddress() const { return m_serviceAddress; }
 
 private:
+    QString keyAndNotes(bool withNotes) const;
+
     QUrl m_serviceAddress;
+    QString m_key;
+    QStringList m_expenseNotes;
+    QStringList m_incomeNotes;
     WebClientOptions m_options;
 };

@@ -12,4 +12,8 @@ struct WebClientOptions
     // Replies larger than this are abandoned and reported as WebError::TooLarge.
     qint64 maxBodyBytes = 16 * 1024 * 1024;
     int maxRedirects = 10;
+    // Whether the server may compress the reply. Qt 6.4 unpacks large compressed replies very
+    // slowly (a 2 MB list page took seconds instead of milliseconds), so large replies on the
+    // local network are better asked for as they are.
+    bool acceptCompressed = true;
 };

@@ -5,6 +5,9 @@
 #    metainfo's screenshots are those in packaging/screenshots/ at the sizes it gives;
 #  - the icon is there at every size, and the entry's Exec names the installed program;
 #  - the updater is installed in the helper folder;
+#  - the mobile entry service program and its systemd unit (naming the installed program) are
+#    installed, the unit passes systemd-analyze verify where systemd is there, and the installed
+#    service starts on loopback, answers only with its key and stops on SIGTERM;
 #  - the man page kelvor-ledger(1), in English and in Chinese, is installed and reads cleanly;
 #  - the manual is installed in the data folder, the same pages as in the source;
 #  - the installed program answers --version without a desktop, and --help names its manual;
@@ -41,12 +44,17 @@ png_size() {
     echo "$(((bytes[2] << 8) | bytes[3]))x$(((bytes[6] << 8) | bytes[7]))"
 }
 
-check_installed_tree() { # check_installed_tree ROOT EXPECTED_EXEC_LINE
-    local root=$1 exec_line=$2 out size
+check_installed_tree() { # check_installed_tree ROOT EXPECTED_EXEC_LINE SERVICE_EXEC
+    local root=$1 exec_line=$2 service_exec=$3 out size
     local entry=$root/share/applications/$ID.desktop
 
     [[ -x $root/bin/kelvor-ledger ]] || fail "no program in $root/bin"
     [[ -x $root/libexec/kelvor-ledger/kelvor-ledger-updater ]] || fail "no updater in $root/libexec/kelvor-ledger"
+    [[ -x $root/bin/kelvor-mobile-service ]] || fail "no mobile entry service program in $root/bin"
+    local unit=$root/lib/systemd/system/kelvor-mobile-service.service
+    [[ -f $unit ]] || fail "no systemd unit in $root/lib/systemd/system"
+    grep -qxF "ExecStart=$service_exec --listen lan:8765 --data /var/lib/kelvor-mobile-service" "$unit" \
+        || fail "systemd unit: unexpected $(grep '^ExecStart=' "$unit")"
     [[ -f $entry ]] || fail "no desktop entry in $root/share/applications"
     out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
     if grep -Eq ': (error|warning): ' <<<"$out"; then fail "desktop-file-validate: $out"; fi
@@ -90,13 +98,24 @@ grep -q '<screenshot' "$SOURCE/packaging/$ID.metainfo.xml" || fail "the metainfo
 # --- a prefix of the user's choice ------------------------------------------------------------
 PREFIX="$WORK/my programs"
 "$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || fail "cmake --install: $(cat "$WORK/install.log")"
-check_installed_tree "$PREFIX" "Exec=\"$PREFIX/bin/kelvor-ledger\""
+check_installed_tree "$PREFIX" "Exec=\"$PREFIX/bin/kelvor-ledger\"" "\"$PREFIX/bin/kelvor-mobile-service\""
 
 # --- staged for a package: DESTDIR is not part of the installed paths -------------------------
 STAGE=$WORK/stage
 DESTDIR=$STAGE "$CMAKE" --install "$BUILD" --prefix /opt/kelvor-ledger >"$WORK/stage.log" \
     || fail "cmake --install with DESTDIR: $(cat "$WORK/stage.log")"
-check_installed_tree "$STAGE/opt/kelvor-ledger" "Exec=/opt/kelvor-ledger/bin/kelvor-ledger"
+check_installed_tree "$STAGE/opt/kelvor-ledger" "Exec=/opt/kelvor-ledger/bin/kelvor-ledger" \
+    "/opt/kelvor-ledger/bin/kelvor-mobile-service"
+
+# --- the systemd unit as systemd reads it -----------------------------------------------------
+if command -v systemd-analyze >/dev/null 2>&1; then
+    # The unit of the first prefix names a program that exists, so the whole unit can be checked.
+    out=$(systemd-analyze verify "$PREFIX/lib/systemd/system/kelvor-mobile-service.service" 2>&1) \
+        || fail "systemd-analyze verify: $out"
+    if grep -q 'kelvor-mobile-service.service:' <<<"$out"; then fail "systemd-analyze verify: $out"; fi
+else
+    echo "note: systemd-analyze is not installed; the unit was not verified" >&2
+fi
 
 # --- the installed program explains itself without a desktop ---------------------------------
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PREFIX/bin/kelvor-ledger" --version 2>&1) \
@@ -151,4 +170,30 @@ PROGRAM_PID=
 [[ $status -eq 0 ]] || fail "the installed program ended with status $status: $(cat "$WORK/program.log")"
 [[ ! -d $REPORT_DIR ]] || fail "the installed program left its report folder behind at exit"
 
-echo "installed layout, desktop files and the installed program: all checks passed"
+# --- the installed service program runs on its own ------------------------------------------
+SERVICE_DATA=$WORK/service-data
+"${launcher[@]}" "$PREFIX/bin/kelvor-mobile-service" --listen 127.0.0.1:0 --data "$SERVICE_DATA" \
+    >"$WORK/service.out" 2>"$WORK/service.err" &
+PROGRAM_PID=$!
+port=
+for _ in $(seq 100); do
+    port=$(grep -o '正在监听 127\.0\.0\.1:[0-9]*' "$WORK/service.err" | grep -o '[0-9]*$' || true)
+    [[ -n $port ]] && break
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the installed service ended early: $(cat "$WORK/service.err")"
+    sleep 0.1
+done
+[[ -n $port ]] || fail "the installed service did not start: $(cat "$WORK/service.err")"
+key=$(cat "$SERVICE_DATA/household.key")
+[[ $(stat -c %a "$SERVICE_DATA/household.key") == 600 ]] || fail "the household key is readable by others"
+if grep -qF "$key" "$WORK/service.out" "$WORK/service.err"; then fail "the service wrote its key into its log"; fi
+status=$(curl -s --noproxy '*' -o /dev/null -w '%{http_code}' "http://127.0.0.1:$port/") || true
+[[ $status == 403 ]] || fail "the installed service answered $status without its key"
+status=$(curl -s --noproxy '*' -o /dev/null -w '%{http_code}' "http://127.0.0.1:$port/?k=$key") || true
+[[ $status == 200 ]] || fail "the installed service answered $status with its key"
+kill -TERM "$PROGRAM_PID"
+status=0
+wait "$PROGRAM_PID" || status=$?
+PROGRAM_PID=
+[[ $status -eq 0 ]] || fail "the installed service ended with status $status: $(cat "$WORK/service.err")"
+
+echo "installed layout, desktop files, the installed program and its service: all checks passed"

@@ -27,6 +27,7 @@
 #include "ui/main/RecordList.h"
 #include "ui/main/ViewChoicePanel.h"
 #include "ui/mobile/MobileEntriesWindow.h"
+#include "ui/mobile/PhoneServiceHost.h"
 #include "ui/notepad/NotepadWindow.h"
 #include "ui/online/ContactWindow.h"
 #include "ui/online/ListExport.h"
@@ -97,6 +98,7 @@ MainWindow::MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
 
     m_updateCheck = new UpdateCheck(m_app, this, m_noticeLabel, this);
     m_updateCheck->setObjectName(QStringLiteral("updateCheck"));
+    m_phoneService = new PhoneServiceHost(m_app, this);
     connect(m_updateCheck, &UpdateCheck::updaterStarted, this, &MainWindow::onUpdaterStarted);
     m_exitTimer = new QTimer(this);
     m_exitTimer->setObjectName(QStringLiteral("exitTimer"));
@@ -294,13 +296,22 @@ void MainWindow::start()
     showDateLine();
     updateCaption();
     QTimer::singleShot(0, this, &MainWindow::runStartupTask);
-    if (BookAccess::check(this, m_book))
+    if (BookAccess::check(this, m_book)) {
         m_list->fill();
+        offerBookNotesToPhones();
+    }
     const QDate today = Clock::current().date();
     m_filter->setRange(QDate(today.year(), today.month(), 1), today);
     m_updateCheck->runAtStartup();
     // From now on another book, or the book restored from a backup, shows at once.
     connect(&m_book, &BookDatabase::bookChanged, this, &MainWindow::onBookChanged, Qt::UniqueConnection);
+    m_phoneService->startIfRemembered();
+}
+
+void MainWindow::offerBookNotesToPhones()
+{
+    const auto [expense, income] = PhoneServiceHost::notesOf(m_book);
+    m_phoneService->setBookNotes(expense, income);
 }
 
 void MainWindow::settleBookDamage()
@@ -475,6 +486,7 @@ void MainWindow::onBookChanged()
     // The windows of the old book close themselves; the main window shows the new one.
     updateCaption();
     m_list->fill();
+    offerBookNotesToPhones();
 }
 
 void MainWindow::openNotepad()
@@ -511,7 +523,7 @@ void MainWindow::openMobileEntries()
     if (!BookAccess::check(this, m_book))
         return;
     m_windows.show<MobileEntriesWindow>([this] {
-        auto *window = new MobileEntriesWindow(m_app, m_book);
+        auto *window = new MobileEntriesWindow(m_app, m_book, m_phoneService);
         connect(window, &MobileEntriesWindow::entriesImported, m_list, &RecordList::fill);
         connect(window, &MobileEntriesWindow::manualRequested, this,
                 [this, window](const QString &page) { UserManual::showPage(m_windows, window, page); });

@@ -16,6 +16,7 @@ class FilterPanel;
 class NavigationPanel;
 class OptionsWindow;
 class OverviewPanel;
+class PhoneServiceHost;
 class QAction;
 class QLabel;
 class QMenu;
@@ -107,6 +108,8 @@ private:
     void closeFromSignal();
     void onUpdaterStarted();
     void onBookChanged();
+    // The open book's most used notes, offered as one-tap notes on the phone page.
+    void offerBookNotesToPhones();
     EntryEditor &editor();
 
     LedgerApp &m_app;
@@ -135,5 +138,7 @@ private:
     SingleWindows m_windows;
     ExitSignals *m_exitSignals = nullptr;
     UpdateCheck *m_updateCheck = nullptr;
+    // The household's own mobile entry service on this computer, while the user has it on.
+    PhoneServiceHost *m_phoneService = nullptr;
     QTimer *m_exitTimer = nullptr; // idle until an update is handed over; its first tick closes the program
 };

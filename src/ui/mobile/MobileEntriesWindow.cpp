@@ -11,6 +11,8 @@
 #include "ui/common/Pictures.h"
 #include "ui/mobile/MobileEntryModel.h"
 #include "ui/mobile/MobileServiceTask.h"
+#include "ui/mobile/PhoneServiceHost.h"
+#include "ui/mobile/PhoneServiceWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,8 +57,8 @@ QString withoutBlanks(QString text)
 
 } // namespace
 
-MobileEntriesWindow::MobileEntriesWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
-    : QDialog(parent, Qt::Window), m_app(app), m_book(book)
+MobileEntriesWindow::MobileEntriesWindow(LedgerApp &app, BookDatabase &book, PhoneServiceHost *host, QWidget *parent)
+    : QDialog(parent, Qt::Window), m_app(app), m_book(book), m_host(host)
 {
     setObjectName(QStringLiteral("mobileEntriesWindow"));
     setWindowTitle(QStringLiteral("手机记账"));
@@ -96,13 +98,23 @@ void MobileEntriesWindow::createToolBar()
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_toolBar->setGeometry(RightLeft, 4, RightWidth, ToolBarHeight);
     m_toolBar->addSeparator();
-    connect(m_toolBar->addAction(QStringLiteral("如何使用手机记账")), &QAction::triggered, this,
-            &MobileEntriesWindow::showInstructions);
+    QAction *instructions = m_toolBar->addAction(QStringLiteral("如何使用手机记账"));
+    instructions->setObjectName(QStringLiteral("instructionsAction"));
+    connect(instructions, &QAction::triggered, this, &MobileEntriesWindow::showInstructions);
     m_toolBar->addSeparator();
-    connect(m_toolBar->addAction(QStringLiteral("下载网络数据")), &QAction::triggered, this,
-            &MobileEntriesWindow::showDownloadPanel);
+    QAction *downloadPanel = m_toolBar->addAction(QStringLiteral("下载网络数据"));
+    downloadPanel->setObjectName(QStringLiteral("downloadPanelAction"));
+    connect(downloadPanel, &QAction::triggered, this, &MobileEntriesWindow::showDownloadPanel);
     m_toolBar->addSeparator();
-    connect(m_toolBar->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
+    if (m_host) {
+        QAction *phoneService = m_toolBar->addAction(QStringLiteral("手机扫码记账"));
+        phoneService->setObjectName(QStringLiteral("phoneServiceAction"));
+        connect(phoneService, &QAction::triggered, this, &MobileEntriesWindow::startPhoneService);
+        m_toolBar->addSeparator();
+    }
+    QAction *exit = m_toolBar->addAction(QStringLiteral("退出"));
+    exit->setObjectName(QStringLiteral("exitAction"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
     m_toolBar->addSeparator();
 
     auto *rule = new QFrame(this);
@@ -123,11 +135,10 @@ void MobileEntriesWindow::createInstructionsPanel()
     headline->setFont(bold);
     headline->setGeometry(0, 12, RightWidth, 24);
 
-    const QString address = ServiceAddresses::mobileService().toDisplayString();
-    m_steps = plainLabel(QStringLiteral("（1）手机登陆 ") + address + QStringLiteral(" ，即可随时随地记帐")
-                             + QStringLiteral("\n\n（2）手机记完帐后，在电脑上打开本软件，点“下载网络数据”")
-                             + QStringLiteral("\n\n（3）输入记帐时填写的手机号，即可将手机提交的数据同步到软件里"),
-                         m_instructions);
+    m_steps = plainLabel(QString(), m_instructions);
+    showSteps();
+    if (m_host)
+        connect(m_host, &PhoneServiceHost::stateChanged, this, &MobileEntriesWindow::showSteps);
     m_steps->setObjectName(QStringLiteral("instructionSteps"));
     m_steps->setWordWrap(true);
     m_steps->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -211,6 +222,15 @@ void MobileEntriesWindow::createDownloadPanel()
     updateButtons();
 }
 
+void MobileEntriesWindow::showSteps()
+{
+    // The address a phone opens; the household key stays out of it (the QR code window has it).
+    const QString address = (m_host ? m_host->addressForPhones() : service().serviceAddress()).toDisplayString();
+    m_steps->setText(QStringLiteral("（1）手机登陆 ") + address + QStringLiteral(" ，即可随时随地记帐")
+                     + QStringLiteral("\n\n（2）手机记完帐后，在电脑上打开本软件，点“下载网络数据”")
+                     + QStringLiteral("\n\n（3）输入记帐时填写的手机号，即可将手机提交的数据同步到软件里"));
+}
+
 // --- panels and phones ---------------------------------------------------------------------
 
 void MobileEntriesWindow::onCreated()
@@ -271,7 +291,10 @@ void MobileEntriesWindow::download()
     // ever used from this thread.
     PhoneStore(m_book).remember(phone);
     m_importReady = false;
-    startTask(MobileServiceTask::fetch(MobileEntryService(), phone));
+    MobileEntryService fetching = service();
+    const auto [expenseNotes, incomeNotes] = PhoneServiceHost::notesOf(m_book);
+    fetching.setBookNotes(expenseNotes, incomeNotes);
+    startTask(MobileServiceTask::fetch(fetching, phone));
 }
 
 void MobileEntriesWindow::deleteSelected()
@@ -288,7 +311,26 @@ void MobileEntriesWindow::deleteSelected()
                           Dialogs::Icon::Information)) {
         return;
     }
-    startTask(MobileServiceTask::remove(MobileEntryService(), serviceId, phone));
+    startTask(MobileServiceTask::remove(service(), serviceId, phone));
+}
+
+MobileEntryService MobileEntriesWindow::service() const
+{
+    return MobileEntryService(
+        m_host ? m_host->endpoint()
+               : MobileServiceEndpoint::choose(std::nullopt, PhoneServiceHost::configuredEndpoint(m_app.settings())));
+}
+
+void MobileEntriesWindow::startPhoneService()
+{
+    if (!m_host)
+        return;
+    QString error;
+    if (!m_host->turnOn(&error)) {
+        Dialogs::notice(this, QStringLiteral("手机扫码记账无法开启：") + error);
+        return;
+    }
+    PhoneServiceWindow::open(*m_host, this);
 }
 
 void MobileEntriesWindow::startTask(MobileServiceTask *task)

@@ -10,6 +10,7 @@
 
 class BookDatabase;
 class MobileEntryModel;
+class PhoneServiceHost;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -34,12 +35,25 @@ public:
 
     // The window on the current book, without owner, deleted when it closes; it closes when
     // another book becomes current, so that it never imports with one book's phones into another.
-    MobileEntriesWindow(LedgerApp &app, BookDatabase &book, QWidget *parent = nullptr);
+    // With a host, the toolbar offers the household's own service ("手机扫码记账") and downloads
+    // come from it while it runs.
+    MobileEntriesWindow(LedgerApp &app, BookDatabase &book, PhoneServiceHost *host = nullptr,
+                        QWidget *parent = nullptr);
     ~MobileEntriesWindow() override;
 
+signals:
+    // Entries were added to the book: the main list refills.
+    void entriesImported();
+    // The user asked for a page of the manual (its file name in the manual's folder).
+    void manualRequested(const QString &page);
+
+private:
     // The toolbar's first two buttons; each remembers which panel was shown last.
     void showInstructions();
     void showDownloadPanel();
+
+    // "手机扫码记账": turns the household's service on and shows its QR code window.
+    void startPhoneService();
 
     // "立即下载": checks the phone number, remembers it in the book and starts the download.
     void download();
@@ -52,27 +66,7 @@ public:
 
     // True while the service is being asked.
     bool isBusy() const { return !m_task.isNull(); }
-    // The request out now, if any.
-    MobileServiceTask *runningTask() const { return m_task; }
 
-    QComboBox *phoneBox() const { return m_phoneBox; }
-    QTableView *entryList() const { return m_list; }
-    MobileEntryModel *entryModel() const { return m_model; }
-    QPushButton *downloadButton() const { return m_downloadButton; }
-    QPushButton *importButton() const { return m_importButton; }
-    QPushButton *deleteButton() const { return m_deleteButton; }
-    QToolBar *toolBar() const { return m_toolBar; }
-    QWidget *instructionsPanel() const { return m_instructions; }
-    QWidget *downloadPanel() const { return m_downloadPanel; }
-    QLabel *instructionsText() const { return m_steps; }
-
-signals:
-    // Entries were added to the book: the main list refills.
-    void entriesImported();
-    // The user asked for a page of the manual (its file name in the manual's folder).
-    void manualRequested(const QString &page);
-
-private:
     void createPicture();
     void createToolBar();
     void createInstructionsPanel();
@@ -82,6 +76,8 @@ private:
     void setInstructionsShown(bool shown);
 
     void startTask(MobileServiceTask *task);
+    MobileEntryService service() const;
+    void showSteps();
     void onFetched(const QString &phone, const MobileFetchResult &result);
     void onRemoved();
     void onSelectionChanged();
@@ -90,6 +86,7 @@ private:
 
     LedgerApp &m_app;
     BookDatabase &m_book;
+    PhoneServiceHost *m_host = nullptr;
     // The book's phones as they were when the window opened; they name the person of an import.
     QList<KnownPhone> m_knownPhones;
     // The phone the listed entries were downloaded for.

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -49,6 +50,41 @@ void OptionsWindow::createTabs()
     m_tabs->setGeometry((DesignWidth - TabWidth) / 2, 6, TabWidth, TabHeight);
     m_tabs->addTab(createBasicPage(), QStringLiteral("基本选项"));
     m_tabs->addTab(createBackupPage(), QStringLiteral("备份选项"));
+    m_tabs->addTab(createMobilePage(), QStringLiteral("手机记账"));
+}
+
+QWidget *OptionsWindow::createMobilePage()
+{
+    auto *page = new QWidget;
+    addPicture(page);
+    auto *explanation = new QLabel(QStringLiteral("手机记账服务装在家里的服务器上时，在这里填写它的地址和家庭密钥"
+                                                  "（服务启动时显示）。在本机开启“手机扫码记账”时不必填写。"),
+                                   page);
+    explanation->setWordWrap(true);
+    explanation->setGeometry(ContentLeft, 8, TabWidth - ContentLeft - 14, 52);
+
+    m_serviceAddress = addTextField(page, QStringLiteral("服务地址："), Keys::MobileServiceAddress, 68);
+    m_serviceAddress->setObjectName(QStringLiteral("serviceAddressField"));
+    m_serviceAddress->setPlaceholderText(QStringLiteral("例如 http://192.168.1.10:8765"));
+    m_serviceKey = addTextField(page, QStringLiteral("家庭密钥："), Keys::MobileServiceKey, 68 + 34);
+    m_serviceKey->setObjectName(QStringLiteral("serviceKeyField"));
+    // The key opens the household's entries: shown only while it is typed.
+    m_serviceKey->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    return page;
+}
+
+QLineEdit *OptionsWindow::addTextField(QWidget *page, const QString &label, const SettingKey &key, int top)
+{
+    auto *caption = new QLabel(label, page);
+    caption->setGeometry(ContentLeft, top, 70, 26);
+    auto *field = new QLineEdit(page);
+    field->setGeometry(ContentLeft + 70, top, TabWidth - ContentLeft - 70 - 14, 26);
+    caption->setBuddy(field);
+    field->setText(m_app.settings().read(key));
+    // Written as typed, like every other choice of this window: there is nothing to confirm.
+    connect(field, &QLineEdit::textChanged, this,
+            [this, &key](const QString &text) { m_app.settings().write(key, text.trimmed()); });
+    return field;
 }
 
 QWidget *OptionsWindow::createBasicPage()

@@ -5,11 +5,13 @@
 #include <vector>
 
 class QCheckBox;
+class QLineEdit;
 class QTabWidget;
 struct LedgerApp;
 struct SettingKey;
 
-// "软件选项": six on/off settings on two pages. Every click is written to the settings file at
+// "软件选项": six on/off settings on two pages, and the address and key of a household mobile
+// entry service on a home server on a third. Every click is written to the settings file at
 // once; there is nothing to confirm or cancel.
 class OptionsWindow : public QDialog
 {
@@ -30,6 +32,8 @@ private:
     void createTabs();
     QWidget *createBasicPage();
     QWidget *createBackupPage();
+    QWidget *createMobilePage();
+    QLineEdit *addTextField(QWidget *page, const QString &label, const SettingKey &key, int top);
     void createCloseButton();
     QCheckBox *addCheckBox(QWidget *page, const QString &text, const QString &objectName, const SettingKey &key,
                            int left, int top);
@@ -43,4 +47,6 @@ private:
     QTabWidget *m_tabs = nullptr;
     QCheckBox *m_backupAtExit = nullptr;
     QCheckBox *m_oncePerDay = nullptr;
+    QLineEdit *m_serviceAddress = nullptr;
+    QLineEdit *m_serviceKey = nullptr;
 };

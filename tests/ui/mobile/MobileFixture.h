@@ -2,14 +2,13 @@
 
 #include "FakeMobileService.h"
 #include "FixedClock.h"
+#include "MobileControls.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
 #include "app/LedgerApp.h"
 #include "ui/mobile/MobileEntriesWindow.h"
 
-#include <QComboBox>
-#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -39,9 +38,10 @@ public:
     // Types the number and clicks "立即下载"; returns once the service has answered.
     void download(const QString &phone = Phone)
     {
-        window->phoneBox()->setEditText(phone);
-        window->downloadButton()->click();
-        QTRY_VERIFY(!window->isBusy());
+        const MobileControls controls(window.get());
+        controls.phoneBox->setEditText(phone);
+        controls.downloadButton->click();
+        QTRY_VERIFY(!controls.isAsking());
     }
 
     int phoneRows(const QString &phone)

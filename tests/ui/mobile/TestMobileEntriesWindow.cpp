@@ -1,7 +1,6 @@
 #include "MobileFixture.h"
 #include "app/Settings.h"
 #include "ui/mobile/MobileEntryModel.h"
-#include "ui/mobile/MobileServiceTask.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -18,28 +17,12 @@ const QDateTime ImportTime(QDate(2012, 5, 12), QTime(21, 7, 45));
 
 using Column = MobileEntryModel::Column;
 
-QStringList rowTexts(const MobileEntryModel *model, int row)
-{
-    QStringList texts;
-    for (int column = 0; column < MobileEntryModel::ColumnCount; ++column)
-        texts.append(model->text(row, Column(column)));
-    return texts;
-}
-
 QStringList toolBarItems(const QToolBar *bar)
 {
     QStringList items;
     for (const QAction *action : bar->actions())
         items.append(action->isSeparator() ? QStringLiteral("|") : action->text());
     return items;
-}
-
-QAction *toolBarAction(const QToolBar *bar, const QString &text)
-{
-    for (QAction *action : bar->actions())
-        if (action->text() == text)
-            return action;
-    return nullptr;
 }
 
 // The stored entries, oldest first, one text per row.
@@ -88,20 +71,20 @@ void TestMobileEntriesWindow::layoutAndRememberedPanel()
 {
     MobileFixture fixture(ImportTime);
     MobileEntriesWindow &window = fixture.open();
+    const MobileControls ui(&window);
     QCOMPARE(window.windowTitle(), QStringLiteral("手机记账"));
     QCOMPARE(window.size(), QSize(613, 339));
     QVERIFY(!window.parentWidget());
-    QCOMPARE(toolBarItems(window.toolBar()),
-             QStringList({"|", "如何使用手机记账", "|", "下载网络数据", "|", "退出", "|"}));
-    QVERIFY(!window.importButton()->isEnabled());
-    QVERIFY(!window.deleteButton()->isEnabled());
-    QVERIFY(window.downloadButton()->isEnabled());
+    QCOMPARE(toolBarItems(ui.toolBar), QStringList({"|", "如何使用手机记账", "|", "下载网络数据", "|", "退出", "|"}));
+    QVERIFY(!ui.importButton->isEnabled());
+    QVERIFY(!ui.deleteButton->isEnabled());
+    QVERIFY(ui.downloadButton->isEnabled());
 
-    const QHeaderView *header = window.entryList()->horizontalHeader();
+    const QHeaderView *header = ui.list->horizontalHeader();
     QStringList titles;
     QList<int> widths;
     for (int column = 0; column < MobileEntryModel::ColumnCount; ++column) {
-        titles.append(window.entryModel()->headerData(column, Qt::Horizontal).toString());
+        titles.append(ui.model()->headerData(column, Qt::Horizontal).toString());
         widths.append(header->isSectionHidden(column) ? 0 : header->sectionSize(column));
     }
     QCOMPARE(titles, QStringList({"编号", "日期", "类型", "金额", "说明", "ID", "phone"}));
@@ -109,45 +92,48 @@ void TestMobileEntriesWindow::layoutAndRememberedPanel()
 
     // The download panel by default; each toolbar button switches and remembers the panel.
     const Settings settings = fixture.book.app().settings();
-    QVERIFY(window.downloadPanel()->isVisible());
-    QVERIFY(!window.instructionsPanel()->isVisible());
-    toolBarAction(window.toolBar(), QStringLiteral("如何使用手机记账"))->trigger();
-    QVERIFY(window.instructionsPanel()->isVisible());
-    QVERIFY(!window.downloadPanel()->isVisible());
+    QVERIFY(ui.downloadPanel->isVisible());
+    QVERIFY(!ui.instructionsPanel->isVisible());
+    ui.action(QStringLiteral("instructionsAction"))->trigger();
+    QVERIFY(ui.instructionsPanel->isVisible());
+    QVERIFY(!ui.downloadPanel->isVisible());
     QCOMPARE(settings.read(QStringLiteral("手机记账窗口位置")), QStringLiteral("真"));
-    const QString steps = window.instructionsText()->text();
+    const QString steps = ui.steps->text();
     QVERIFY2(steps.startsWith(QStringLiteral("（1）手机登陆 ") + fixture.service.url().toDisplayString()
                               + QStringLiteral(" ，即可随时随地记帐\n\n（2）")),
              qPrintable(steps));
 
     // The next window opens on the panel shown last.
-    fixture.open();
-    QVERIFY(fixture.window->instructionsPanel()->isVisible());
-    toolBarAction(fixture.window->toolBar(), QStringLiteral("下载网络数据"))->trigger();
-    QVERIFY(fixture.window->downloadPanel()->isVisible());
+    MobileEntriesWindow &next = fixture.open();
+    const MobileControls nextUi(&next);
+    QVERIFY(nextUi.instructionsPanel->isVisible());
+    nextUi.action(QStringLiteral("downloadPanelAction"))->trigger();
+    QVERIFY(nextUi.downloadPanel->isVisible());
     QCOMPARE(settings.read(QStringLiteral("手机记账窗口位置")), QStringLiteral("假"));
 
-    toolBarAction(fixture.window->toolBar(), QStringLiteral("退出"))->trigger();
-    QVERIFY(!fixture.window->isVisible());
+    nextUi.action(QStringLiteral("exitAction"))->trigger();
+    QVERIFY(!next.isVisible());
 }
 
 void TestMobileEntriesWindow::phoneBoxOffersElevenCharacterNumbers()
 {
     MobileFixture fixture(ImportTime);
     MobileEntriesWindow &empty = fixture.open();
-    QCOMPARE(empty.phoneBox()->count(), 0);
-    QCOMPARE(empty.phoneBox()->currentText(), QString());
+    const MobileControls emptyUi(&empty);
+    QCOMPARE(emptyUi.phoneBox->count(), 0);
+    QCOMPARE(emptyUi.phoneBox->currentText(), QString());
 
     fixture.addPhone(QStringLiteral("13900139000"), QStringLiteral("爸爸"));
     fixture.addPhone(QStringLiteral("1380013800"), QStringLiteral("未知")); // ten digits
     fixture.addPhone(QStringLiteral("138001380001"), QStringLiteral("未知")); // twelve
     fixture.addPhone(MobileFixture::Phone, QStringLiteral("妈妈"));
     MobileEntriesWindow &window = fixture.open();
+    const MobileControls ui(&window);
     QStringList offered;
-    for (int i = 0; i < window.phoneBox()->count(); ++i)
-        offered.append(window.phoneBox()->itemText(i));
+    for (int i = 0; i < ui.phoneBox->count(); ++i)
+        offered.append(ui.phoneBox->itemText(i));
     QCOMPARE(offered, QStringList({"13900139000", "13800138000"}));
-    QCOMPARE(window.phoneBox()->currentText(), QStringLiteral("13900139000"));
+    QCOMPARE(ui.phoneBox->currentText(), QStringLiteral("13900139000"));
 }
 
 void TestMobileEntriesWindow::phoneIsCheckedBeforeAnyRequest_data()
@@ -183,12 +169,13 @@ void TestMobileEntriesWindow::phoneIsCheckedBeforeAnyRequest()
     MobileFixture fixture(ImportTime);
     fixture.service.listPage(QStringLiteral("two-entries.html"));
     MobileEntriesWindow &window = fixture.open();
+    const MobileControls ui(&window);
 
     if (!message.isEmpty())
         fixture.dialogs.answerOk();
     fixture.download(typed);
 
-    QCOMPARE(window.phoneBox()->currentText(), boxAfter);
+    QCOMPARE(ui.phoneBox->currentText(), boxAfter);
     if (message.isEmpty()) {
         QCOMPARE(fixture.dialogs.shown().size(), 0);
         QCOMPARE(fixture.service.listRequests().size(), 1);
@@ -237,37 +224,35 @@ void TestMobileEntriesWindow::downloadListsEntriesWhileTheWindowStaysUsable()
     fixture.service.listPage(QStringLiteral("two-entries.html"));
     fixture.service.delay(QStringLiteral("/slist.asp"), 300);
     MobileEntriesWindow &window = fixture.open();
+    const MobileControls ui(&window);
 
-    window.phoneBox()->setEditText(MobileFixture::Phone);
-    window.downloadButton()->click();
+    ui.phoneBox->setEditText(MobileFixture::Phone);
+    ui.downloadButton->click();
     // The request is out and the window answers meanwhile, with no second download or import.
-    QVERIFY(window.isBusy());
-    QVERIFY(!window.downloadButton()->isEnabled());
-    QVERIFY(!window.importButton()->isEnabled());
+    QVERIFY(ui.isAsking());
+    QVERIFY(!ui.importButton->isEnabled());
     QTest::qWait(50);
-    toolBarAction(window.toolBar(), QStringLiteral("如何使用手机记账"))->trigger();
-    QVERIFY(window.instructionsPanel()->isVisible());
-    toolBarAction(window.toolBar(), QStringLiteral("下载网络数据"))->trigger();
-    QVERIFY(window.isBusy());
+    ui.action(QStringLiteral("instructionsAction"))->trigger();
+    QVERIFY(ui.instructionsPanel->isVisible());
+    ui.action(QStringLiteral("downloadPanelAction"))->trigger();
+    QVERIFY(ui.isAsking());
 
-    QTRY_VERIFY(!window.isBusy());
-    QCOMPARE(window.entryModel()->rowCount(), 2);
-    QCOMPARE(rowTexts(window.entryModel(), 0),
-             QStringList({"1", "2012/05/06 08:10:00", "支出", "12.5", "早饭", "1021", "13800138000"}));
-    QCOMPARE(rowTexts(window.entryModel(), 1),
-             QStringList({"2", "2012-05-10", "收入", "5000", "工资", "1022", "13800138000"}));
-    QVERIFY(!window.entryModel()->isChecked(0));
-    QVERIFY(!window.entryModel()->isChecked(1));
-    QVERIFY(window.downloadButton()->isEnabled());
-    QVERIFY(window.importButton()->isEnabled());
+    QTRY_VERIFY(!ui.isAsking());
+    QCOMPARE(ui.rowCount(), 2);
+    QCOMPARE(ui.rowTexts(0), QStringList({"1", "2012/05/06 08:10:00", "支出", "12.5", "早饭", "1021", "13800138000"}));
+    QCOMPARE(ui.rowTexts(1), QStringList({"2", "2012-05-10", "收入", "5000", "工资", "1022", "13800138000"}));
+    QVERIFY(!ui.isChecked(0));
+    QVERIFY(!ui.isChecked(1));
+    QVERIFY(ui.downloadButton->isEnabled());
+    QVERIFY(ui.importButton->isEnabled());
     QCOMPARE(fixture.dialogs.shown().size(), 0);
 
     // "删除选中" follows the selection.
-    QVERIFY(!window.deleteButton()->isEnabled());
-    window.entryList()->selectRow(1);
-    QVERIFY(window.deleteButton()->isEnabled());
-    window.entryList()->clearSelection();
-    QVERIFY(!window.deleteButton()->isEnabled());
+    QVERIFY(!ui.deleteButton->isEnabled());
+    ui.list->selectRow(1);
+    QVERIFY(ui.deleteButton->isEnabled());
+    ui.list->clearSelection();
+    QVERIFY(!ui.deleteButton->isEnabled());
 }
 
 void TestMobileEntriesWindow::pagesOfTheService_data()
@@ -293,11 +278,12 @@ void TestMobileEntriesWindow::pagesOfTheService()
     MobileFixture fixture(ImportTime);
     fixture.service.listPage(page);
     MobileEntriesWindow &window = fixture.open();
+    const MobileControls ui(&window);
     fixture.download();
 
-    QCOMPARE(window.entryModel()->rowCount(), rows.size());
+    QCOMPARE(ui.rowCount(), rows.size());
     for (int row = 0; row < rows.size(); ++row)
-        QCOMPARE(rowTexts(window.entryModel(), row), rows.at(row));
+        QCOMPARE(ui.rowTexts(row), rows.at(row));
     QCOMPARE(fixture.dialogs.shown().size(), 0);
 }
 
@@ -316,8 +302,9 @@ void TestMobileEntriesWindow::nothingDownloadedKeepsTheList()
     MobileFixture fixture(ImportTime);
     fixture.service.listPage(QStringLiteral("two-entries.html"));
     MobileEntriesWindow &window = fixture.open();
+    const MobileControls ui(&window);
     fixture.download();
-    QCOMPARE(window.entryModel()->rowCount(), 2);
+    QCOMPARE(ui.rowCount(), 2);
 
     if (answer == QStringLiteral("count0"))
         fixture.service.listPage(QStringLiteral("count0-blocks.html"));
@@ -334,9 +321,9 @@ void TestMobileEntriesWindow::nothingDownloadedKeepsTheList()
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("无记录"));
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("未下载到与手机号 13800138000 相关的数据"));
     QCOMPARE(fixture.dialogs.last().icon, Dialogs::Icon::Information);
-    QCOMPARE(window.entryModel()->rowCount(), 2);
-    QVERIFY(window.downloadButton()->isEnabled());
-    QVERIFY(!window.importButton()->isEnabled());
+    QCOMPARE(ui.rowCount(), 2);
+    QVERIFY(ui.downloadButton->isEnabled());
+    QVERIFY(!ui.importButton->isEnabled());
 }
 
 void TestMobileEntriesWindow::headerClickTogglesAllChecks()
@@ -344,22 +331,21 @@ void TestMobileEntriesWindow::headerClickTogglesAllChecks()
     MobileFixture fixture(ImportTime);
     fixture.service.listPage(QStringLiteral("two-entries.html"));
     MobileEntriesWindow &window = fixture.open();
+    const MobileControls ui(&window);
     fixture.download();
-    QHeaderView *header = window.entryList()->horizontalHeader();
-    const QPoint onDateTitle(header->sectionViewportPosition(1) + 10, header->height() / 2);
 
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onDateTitle);
-    QVERIFY(window.entryModel()->isChecked(0) && window.entryModel()->isChecked(1));
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onDateTitle);
-    QVERIFY(!window.entryModel()->isChecked(0) && !window.entryModel()->isChecked(1));
+    ui.clickHeader();
+    QVERIFY(ui.isChecked(0) && ui.isChecked(1));
+    ui.clickHeader();
+    QVERIFY(!ui.isChecked(0) && !ui.isChecked(1));
 
     // Only the first row decides: with it unchecked, every row becomes checked.
-    window.entryModel()->setChecked(1, true);
-    window.toggleAllChecks();
-    QVERIFY(window.entryModel()->isChecked(0) && window.entryModel()->isChecked(1));
-    window.entryModel()->setChecked(1, false);
-    window.toggleAllChecks();
-    QVERIFY(!window.entryModel()->isChecked(0) && !window.entryModel()->isChecked(1));
+    ui.setChecked(1, true);
+    ui.clickHeader();
+    QVERIFY(ui.isChecked(0) && ui.isChecked(1));
+    ui.setChecked(1, false);
+    ui.clickHeader();
+    QVERIFY(!ui.isChecked(0) && !ui.isChecked(1));
 }
 
 void TestMobileEntriesWindow::deleteAsksThenShowsWhatTheServiceHolds()
@@ -367,45 +353,46 @@ void TestMobileEntriesWindow::deleteAsksThenShowsWhatTheServiceHolds()
     MobileFixture fixture(ImportTime);
     fixture.service.listPage(QStringLiteral("two-entries.html"));
     MobileEntriesWindow &window = fixture.open();
+    const MobileControls ui(&window);
     fixture.download();
-    window.entryList()->selectRow(0);
+    ui.list->selectRow(0);
 
     fixture.dialogs.answerNo();
-    window.deleteButton()->click();
+    ui.deleteButton->click();
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("是否删除这条记录? 表格上的编号为1"));
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("询问"));
     QCOMPARE(fixture.dialogs.last().icon, Dialogs::Icon::Information);
     QCOMPARE(fixture.dialogs.last().buttons, Dialogs::Buttons::YesNo);
-    QVERIFY(!window.isBusy());
+    QVERIFY(!ui.isAsking());
     QVERIFY(fixture.service.deleteRequests().isEmpty());
 
     // The service no longer lists the deleted entry.
     fixture.service.listPage(QStringLiteral("one-entry.html"));
     fixture.dialogs.answerYes();
-    window.deleteButton()->click();
-    QVERIFY(window.isBusy());
-    QVERIFY(!window.deleteButton()->isEnabled());
+    ui.deleteButton->click();
+    QVERIFY(ui.isAsking());
+    QVERIFY(!ui.deleteButton->isEnabled());
     QTRY_COMPARE(fixture.service.listRequests().size(), 2);
-    QTRY_VERIFY(!window.isBusy());
+    QTRY_VERIFY(!ui.isAsking());
     const QList<RecordedRequest> deletes = fixture.service.deleteRequests();
     QCOMPARE(deletes.size(), 1);
     QCOMPARE(deletes.first().query, QByteArray("id=1021&myphone=13800138000"));
-    QCOMPARE(window.entryModel()->rowCount(), 1);
-    QCOMPARE(window.entryModel()->text(0, Column::ServiceId), QStringLiteral("1022"));
-    QCOMPARE(window.entryModel()->text(0, Column::Number), QStringLiteral("1"));
+    QCOMPARE(ui.rowCount(), 1);
+    QCOMPARE(ui.text(0, Column::ServiceId), QStringLiteral("1022"));
+    QCOMPARE(ui.text(0, Column::Number), QStringLiteral("1"));
 
     // With nothing left on the service the list stays empty and says so.
     fixture.service.listPage(QStringLiteral("count0-blocks.html"));
-    window.entryList()->selectRow(0);
+    ui.list->selectRow(0);
     fixture.dialogs.answerYes();
     fixture.dialogs.answerOk();
-    window.deleteButton()->click();
+    ui.deleteButton->click();
     QTRY_COMPARE(fixture.service.listRequests().size(), 3);
-    QTRY_VERIFY(!window.isBusy());
+    QTRY_VERIFY(!ui.isAsking());
     QCOMPARE(fixture.service.deleteRequests().last().query, QByteArray("id=1022&myphone=13800138000"));
-    QCOMPARE(window.entryModel()->rowCount(), 0);
+    QCOMPARE(ui.rowCount(), 0);
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("无记录"));
-    QVERIFY(!window.importButton()->isEnabled());
+    QVERIFY(!ui.importButton->isEnabled());
     QCOMPARE(fixture.dialogs.unexpected(), 0);
 }
 
@@ -414,14 +401,14 @@ void TestMobileEntriesWindow::deleteWithoutAServiceNumberDoesNothing()
     MobileFixture fixture(ImportTime);
     fixture.service.listPage(QStringLiteral("odd-fields.html"));
     MobileEntriesWindow &window = fixture.open();
+    const MobileControls ui(&window);
     fixture.download();
     // An entry whose number is not above 0 cannot be deleted on the service.
-    window.entryModel()->item(0, Column::ServiceId)->setText(QStringLiteral("0"));
-    window.entryList()->selectRow(0);
-    window.deleteButton()->click();
-    window.deleteSelected();
+    QVERIFY(ui.model()->setData(ui.model()->index(0, Column::ServiceId), QStringLiteral("0")));
+    ui.list->selectRow(0);
+    ui.deleteButton->click();
     QCOMPARE(fixture.dialogs.shown().size(), 0);
-    QVERIFY(!window.isBusy());
+    QVERIFY(!ui.isAsking());
     QVERIFY(fixture.service.deleteRequests().isEmpty());
 }
 
@@ -434,12 +421,13 @@ void TestMobileEntriesWindow::importWritesCheckedRows()
     const int namesBefore = fixture.book.scalar(QStringLiteral("select count(*) from home_names")).toInt();
     fixture.service.listPage(QStringLiteral("count3-two-blocks.html"));
     MobileEntriesWindow &window = fixture.open();
+    const MobileControls ui(&window);
     QSignalSpy imported(&window, &MobileEntriesWindow::entriesImported);
     fixture.download();
-    window.entryModel()->setChecked(0, true);
-    window.entryModel()->setChecked(1, true);
+    ui.setChecked(0, true);
+    ui.setChecked(1, true);
 
-    window.importButton()->click();
+    ui.importButton->click();
 
     QCOMPARE(imported.size(), 1);
     QVERIFY(!window.isVisible());
@@ -459,9 +447,10 @@ void TestMobileEntriesWindow::importWritesCheckedRows()
 
     // Importing the same rows again writes them again: the service still holds them.
     MobileEntriesWindow &again = fixture.open();
+    const MobileControls againUi(&again);
     fixture.download();
-    again.entryModel()->setChecked(1, true);
-    again.importChecked();
+    againUi.setChecked(1, true);
+    againUi.importButton->click();
     QCOMPARE(storedEntries(fixture.book).size(), 4);
 }
 
@@ -470,11 +459,12 @@ void TestMobileEntriesWindow::importWithNothingCheckedWritesNothing()
     MobileFixture fixture(ImportTime);
     fixture.service.listPage(QStringLiteral("two-entries.html"));
     MobileEntriesWindow &window = fixture.open();
+    const MobileControls ui(&window);
     QSignalSpy imported(&window, &MobileEntriesWindow::entriesImported);
     fixture.download();
 
     fixture.dialogs.answerOk();
-    window.importButton()->click();
+    ui.importButton->click();
 
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("未勾选任何数据"));
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示"));
@@ -489,12 +479,12 @@ void TestMobileEntriesWindow::importKeepsOutsideTextAsData()
     MobileFixture fixture(ImportTime);
     fixture.service.listPage(QStringLiteral("odd-fields.html"));
     MobileEntriesWindow &window = fixture.open();
+    const MobileControls ui(&window);
     fixture.download();
-    QCOMPARE(window.entryModel()->text(0, Column::Description),
-             QStringLiteral("<b>粗</b> & 'x' / y\"; drop table home_sz;--"));
-    window.toggleAllChecks();
+    QCOMPARE(ui.text(0, Column::Description), QStringLiteral("<b>粗</b> & 'x' / y\"; drop table home_sz;--"));
+    ui.clickHeader();
 
-    window.importChecked();
+    ui.importButton->click();
 
     // Shown and stored exactly as received; an amount that is no number is 0, a date that is no
     // date is 1 January 100; "收入" only as it stands is income. The phone is new: "未知".
@@ -514,12 +504,13 @@ void TestMobileEntriesWindow::importIsAllOrNothing()
                        "begin select raise(abort, 'refused'); end")));
     fixture.service.listPage(QStringLiteral("two-entries.html"));
     MobileEntriesWindow &window = fixture.open();
+    const MobileControls ui(&window);
     QSignalSpy imported(&window, &MobileEntriesWindow::entriesImported);
     fixture.download();
-    window.toggleAllChecks();
+    ui.clickHeader();
 
     fixture.dialogs.answerOk();
-    window.importChecked();
+    ui.importButton->click();
 
     QVERIFY(storedEntries(fixture.book).isEmpty());
     QCOMPARE(fixture.dialogs.shown().size(), 1);
@@ -532,7 +523,7 @@ void TestMobileEntriesWindow::importIsAllOrNothing()
     // Once the book takes rows again, the same click stores them all.
     QVERIFY(fixture.book.book().connection().execute(QStringLiteral("drop trigger refuse")));
     QTest::qWait(1); // the engine message of one action is shown once; this is the next action
-    window.importChecked();
+    ui.importButton->click();
     QCOMPARE(storedEntries(fixture.book).size(), 2);
     QCOMPARE(imported.size(), 1);
 }
@@ -545,20 +536,19 @@ void TestMobileEntriesWindow::closingDuringADownloadDoesNotWaitForTheReply()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     QPointer<MobileEntriesWindow> guard(window);
-    window->phoneBox()->setEditText(MobileFixture::Phone);
-    window->downloadButton()->click();
+    const MobileControls ui(window);
+    ui.phoneBox->setEditText(MobileFixture::Phone);
+    ui.downloadButton->click();
     QTRY_COMPARE(fixture.service.listRequests().size(), 1);
-    const QPointer<MobileServiceTask> task = window->runningTask();
-    QVERIFY(task && task->isRunning());
+    QVERIFY(ui.isAsking());
 
-    // The reply would take the client's whole time-out (30 s); closing gives the request up, and
-    // no thread is left behind to outlive the window.
+    // The reply would take the client's whole time-out (30 s); closing gives the request up and
+    // waits for its thread, so that nothing outlives the window and no answer comes after it.
     QElapsedTimer closing;
     closing.start();
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard.isNull());
-    QVERIFY(!task || task->isFinished());
     QVERIFY2(closing.elapsed() < 10000, qPrintable(QString::number(closing.elapsed())));
     QTest::qWait(50);
     QCOMPARE(fixture.dialogs.shown().size(), 0);

@@ -1,13 +1,13 @@
 #include "FakeMobileService.h"
 #include "FakeWebView.h"
 #include "MainWindowFixture.h"
+#include "MobileControls.h"
 #include "store/BookTemplate.h"
 #include "store/PasswordHash.h"
 #include "ui/books/BookListWindow.h"
 #include "ui/main/NavigationPanel.h"
 #include "ui/main/RecordList.h"
 #include "ui/mobile/MobileEntriesWindow.h"
-#include "ui/mobile/MobileEntryModel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -87,11 +87,12 @@ void TestMobileFromMainWindow::newUserImportsAndSeesTheEntriesInTheList()
     QPointer<MobileEntriesWindow> window = openMobileWindows().first();
     QVERIFY(!window->parentWidget());
 
-    window->phoneBox()->setEditText(QStringLiteral("138 0013 8000"));
-    window->downloadButton()->click();
-    QTRY_COMPARE(window->entryModel()->rowCount(), 2);
-    window->toggleAllChecks();
-    window->importButton()->click();
+    const MobileControls ui(window);
+    ui.phoneBox->setEditText(QStringLiteral("138 0013 8000"));
+    ui.downloadButton->click();
+    QTRY_COMPARE(ui.rowCount(), 2);
+    ui.clickHeader();
+    ui.importButton->click();
 
     // The window is gone and the main list shows the two new entries beside the old one.
     QTRY_VERIFY(window.isNull());
@@ -102,7 +103,7 @@ void TestMobileFromMainWindow::newUserImportsAndSeesTheEntriesInTheList()
 
     // The next time the phone is offered.
     mobileButton->click();
-    QCOMPARE(openMobileWindows().first()->phoneBox()->currentText(), QStringLiteral("13800138000"));
+    QCOMPARE(MobileControls(openMobileWindows().first()).phoneBox->currentText(), QStringLiteral("13800138000"));
 }
 
 void TestMobileFromMainWindow::menuAndButtonOpenOneWindowAfterTheAccessCheck()

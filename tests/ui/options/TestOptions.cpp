@@ -72,9 +72,10 @@ void TestOptions::freshInstallationShowsDefaultsAndWritesNothing()
     QVERIFY(window.isWindow());
     QVERIFY(!window.isModal());
     const QTabWidget *tabs = namedChild<QTabWidget>(&window, QStringLiteral("optionsTabs"));
-    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->count(), 3);
     QCOMPARE(tabs->tabText(0), QStringLiteral("基本选项"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("备份选项"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("手机记账"));
     QCOMPARE(window.findChildren<QCheckBox *>().size(), int(std::size(Options)));
     for (const Option &option : Options) {
         QCheckBox *box = checkBox(window, option.box);
