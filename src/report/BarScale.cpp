@@ -1,9 +1,14 @@
 #include "BarScale.h"
 
+#include "app/WholeYuan.h"
 #include "report/ReportLabels.h"
+
+#include <algorithm>
+#include <cmath>
 
 void BarScale::include(qint64 amount)
 {
+    amount = std::clamp(amount, -WholeYuan::Limit, WholeYuan::Limit);
     if (!m_any || amount > m_largest)
         m_largest = amount;
     m_any = true;
@@ -17,7 +22,8 @@ qint64 BarScale::value() const
 QString BarScale::widthText(double amount, double factor) const
 {
     const qint64 scale = value();
-    // Only a book of negative sums can bring the scale to 0; its bars are then empty.
-    const double width = scale == 0 ? 0.0 : amount / double(scale) * factor;
+    // Only a book of negative sums can bring the scale to 0 or below; its bars are then empty.
+    double width = scale <= 0 ? 0.0 : amount / double(scale) * factor;
+    width = std::isnan(width) ? 0.0 : std::clamp(width, 0.0, factor);
     return ReportLabels::twoDecimals(width) + u'%';
 }

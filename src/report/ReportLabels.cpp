@@ -1,8 +1,9 @@
 #include "ReportLabels.h"
 
+#include "app/WholeYuan.h"
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace ReportLabels {
 
@@ -55,16 +56,12 @@ bool isPageName(const QString &label)
 qint64 wholeAmount(double sum)
 {
     if (!std::isfinite(sum))
-        return 0;
+        return WholeYuan::saturated(sum);
     // Reading with 15 significant digits can change the whole part only of a sum that lies
     // next to a whole number; every other sum is cut at once.
     const double nearest = std::round(sum);
     const bool nextToWhole = std::fabs(sum - nearest) <= std::max(1e-6, std::fabs(sum) * 1e-13);
-    const double whole = std::trunc(nextToWhole ? QString::number(sum, 'g', 15).toDouble() : sum);
-    constexpr double limit = double(std::numeric_limits<qint64>::max() / 2);
-    if (std::fabs(whole) > limit)
-        return whole < 0 ? -qint64(limit) : qint64(limit);
-    return qint64(whole);
+    return WholeYuan::saturated(std::trunc(nextToWhole ? QString::number(sum, 'g', 15).toDouble() : sum));
 }
 
 QString twoDecimals(double value)

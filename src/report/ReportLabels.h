@@ -20,7 +20,8 @@ QString dayKeyOfLabel(const QString &label);
 bool isPageName(const QString &label);
 
 // A sum as the statistics pages show it: cut to whole yuan toward zero, after reading it with
-// 15 significant digits so that a sum of 100 that came out as 99.99999999999 shows 100.
+// 15 significant digits so that a sum of 100 that came out as 99.99999999999 shows 100; beyond
+// ±WholeYuan::Limit it saturates.
 qint64 wholeAmount(double sum);
 
 // A number rounded to two decimals without trailing zeros: 47.5, 12, 0, 71.43.

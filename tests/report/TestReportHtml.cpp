@@ -1,4 +1,5 @@
 #include "TempHome.h"
+#include "app/WholeYuan.h"
 #include "platform/GbkCodec.h"
 #include "report/BarScale.h"
 #include "report/HtmlText.h"
@@ -101,6 +102,11 @@ void TestReportHtml::wholeAmounts_data()
     // 0.7 + 0.1 + 0.2 comes out as 0.9999999999999999.
     QTest::newRow("rounding noise") << 0.7 + 0.1 + 0.2 << qint64(1);
     QTest::newRow("no number") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
+    // Sums of amounts no way in accepts any more saturate instead of overflowing.
+    QTest::newRow("largest double") << 1e308 << WholeYuan::Limit;
+    QTest::newRow("negative largest double") << -1e308 << -WholeYuan::Limit;
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << WholeYuan::Limit;
+    QTest::newRow("just beyond the limit") << 1e18 << WholeYuan::Limit;
 }
 
 void TestReportHtml::wholeAmounts()
@@ -124,6 +130,20 @@ void TestReportHtml::barWidths_data()
     QTest::newRow("whole") << QList<qint64>{900} << qint64(1900) << 240.0 << 95.0 << QStringLiteral("12%");
     QTest::newRow("keyword factor") << QList<qint64>{2500} << qint64(3500) << 2500.0 << 100.0
                                     << QStringLiteral("71.43%");
+    // Never a negative bar, never one longer than the factor, whatever the sums.
+    QTest::newRow("negative sum") << QList<qint64>{4000, -3000} << qint64(5000) << -3000.0 << 95.0
+                                  << QStringLiteral("0%");
+    QTest::newRow("only negative sums") << QList<qint64>{-5000, -8000} << qint64(-4000) << -5000.0 << 95.0
+                                        << QStringLiteral("0%");
+    QTest::newRow("scale of 0") << QList<qint64>{-1000} << qint64(0) << -1000.0 << 95.0 << QStringLiteral("0%");
+    QTest::newRow("saturated sums") << QList<qint64>{std::numeric_limits<qint64>::max(), 0} << WholeYuan::Limit + 1000
+                                    << 1e308 << 95.0 << QStringLiteral("95%");
+    QTest::newRow("huge negative beside nothing") << QList<qint64>{0, std::numeric_limits<qint64>::min()}
+                                                  << qint64(1000) << -1e308 << 95.0 << QStringLiteral("0%");
+    QTest::newRow("infinite amount") << QList<qint64>{100} << qint64(1100) << std::numeric_limits<double>::infinity()
+                                     << 100.0 << QStringLiteral("100%");
+    QTest::newRow("no number") << QList<qint64>{100} << qint64(1100) << std::numeric_limits<double>::quiet_NaN()
+                               << 100.0 << QStringLiteral("0%");
 }
 
 void TestReportHtml::barWidths()

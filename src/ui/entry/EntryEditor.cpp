@@ -1,5 +1,6 @@
 #include "EntryEditor.h"
 
+#include "app/AmountRange.h"
 #include "app/Clock.h"
 #include "app/DateTexts.h"
 #include "app/LedgerApp.h"
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -341,9 +343,15 @@ void EntryEditor::onOk()
         m_amountBox->setFocus();
         return;
     }
+    QString refusal;
+    const std::optional<double> amount = AmountRange::read(m_amountBox->text(), &refusal);
+    if (!amount) {
+        Dialogs::notice(this, refusal);
+        m_amountBox->setFocus();
+        return;
+    }
     const QString note = normaliseNote(m_noteBox->toPlainText());
     m_noteBox->setPlainText(note);
-    const double amount = parseNumber(m_amountBox->text());
     const EntryKind kind = this->kind();
     const QDateTime when = m_datePicker->dateTime();
     const QString person = EntryStore::personOrUnknown(m_personBox->currentText());
@@ -353,8 +361,8 @@ void EntryEditor::onOk()
     if (!m_book.ensureOpen())
         return;
     Transaction transaction(m_book.connection());
-    if (!transaction.isActive() || !saveEntry(kind, amount, when, note, person)
-        || !countUses(kind, amount, note, person) || !transaction.commit()) {
+    if (!transaction.isActive() || !saveEntry(kind, *amount, when, note, person)
+        || !countUses(kind, *amount, note, person) || !transaction.commit()) {
         return;
     }
 

@@ -1,4 +1,5 @@
 #include "EditorBook.h"
+#include "app/AmountRange.h"
 #include "store/EntryStore.h"
 #include "ui/entry/KeypadWindow.h"
 
@@ -45,6 +46,7 @@ private slots:
     void keysBuildTheAmount();
     void opensBesideTheClickAndFillsTheEditor();
     void clearedAndDoubledPointAmountsReachTheEditor();
+    void amountTooLargeFromTheKeypadIsRefused();
 };
 
 void TestKeypadWindow::keysBuildTheAmount_data()
@@ -147,6 +149,31 @@ void TestKeypadWindow::clearedAndDoubledPointAmountsReachTheEditor()
     f.editor.okButton()->click();
     QVERIFY(!f.editor.isVisible());
     QCOMPARE(f.book.scalar(QStringLiteral("select 我的支出 from home_sz")).toDouble(), 1.0);
+}
+
+void TestKeypadWindow::amountTooLargeFromTheKeypadIsRefused()
+{
+    EditorBook f;
+    f.editor.openForAdd();
+    f.editor.openKeypad(0);
+    press(*f.editor.keypad(), QStringLiteral("1000000000000"));
+    confirm(*f.editor.keypad());
+    f.dialogs.answerOk();
+    f.editor.okButton()->click();
+    QCOMPARE(f.dialogs.shown().size(), 1);
+    QCOMPARE(f.dialogs.last().text, AmountRange::refusal(QStringLiteral("1000000000000")));
+    QVERIFY(f.editor.isVisible());
+    QCOMPARE(f.editor.amountBox()->text(), QStringLiteral("1000000000000"));
+    QCOMPARE(f.book.scalar(QStringLiteral("select count(*) from home_sz")).toInt(), 0);
+
+    // One key less is within the range.
+    QTRY_VERIFY(!f.editor.keypad());
+    f.editor.openKeypad(0);
+    press(*f.editor.keypad(), QStringLiteral("C999999999999"));
+    confirm(*f.editor.keypad());
+    f.editor.okButton()->click();
+    QVERIFY(!f.editor.isVisible());
+    QCOMPARE(f.book.scalar(QStringLiteral("select 我的支出 from home_sz")).toDouble(), 999999999999.0);
 }
 
 QTEST_MAIN(TestKeypadWindow)
