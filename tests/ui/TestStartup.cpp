@@ -58,6 +58,7 @@ private slots:
     void damagedBookIsLeftUntouched();
     void appearanceAndWindowStateAreRestored();
     void terminationRunsTheExitSequence();
+    void startRemovesUnfinishedBackupCopies();
 };
 
 void TestStartup::firstStartCreatesItsFiles()
@@ -203,6 +204,20 @@ void TestStartup::terminationRunsTheExitSequence()
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(!QDir(home.dataDir() + QStringLiteral("/Html")).exists());
     QCOMPARE(Settings(home.settingsFile(), LedgerApp::Title).read(QStringLiteral("位置")), QStringLiteral("0"));
+}
+
+void TestStartup::startRemovesUnfinishedBackupCopies()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    const QString backups = home.dataDir() + QStringLiteral("/Bak/");
+    writeFile(backups + QStringLiteral("2012年5月5日9时.mdb.part"), "cut short");
+    writeFile(backups + QStringLiteral("2012年5月5日9时.mdb.part-journal"), "cut short");
+    writeFile(backups + QStringLiteral("2012年5月4日.mdb"), "a copy");
+    Run run;
+    run.window.start();
+    run.window.runStartupTask();
+    QCOMPARE(QDir(backups).entryList(QDir::Files), QStringList{QStringLiteral("2012年5月4日.mdb")});
 }
 
 QTEST_MAIN(TestStartup)

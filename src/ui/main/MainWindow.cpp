@@ -8,6 +8,7 @@
 #include "net/ServiceAddresses.h"
 #include "platform/ExitSignals.h"
 #include "report/ReportImages.h"
+#include "store/BookBackups.h"
 #include "store/BookDatabase.h"
 #include "store/BookTemplate.h"
 #include "store/EntryStore.h"
@@ -32,7 +33,7 @@
 #include "ui/online/OpenInBrowser.h"
 #include "ui/online/SharePage.h"
 #include "ui/online/UpdateCheck.h"
-#include "ui/options/ExitBackup.h"
+#include "ui/options/ExitSequence.h"
 #include "ui/options/OptionsWindow.h"
 #include "ui/stats/StatisticsWindow.h"
 
@@ -339,6 +340,8 @@ void MainWindow::runStartupTask()
         m_views->check(ViewChoicePanel::View(view));
     m_app.htmlDir = m_app.reportDir();
     ReportImages::writeTo(m_app.htmlDir);
+    // Copies that an exit cut short left unfinished take room and serve nobody.
+    BookBackups(m_app.backupDir()).removeUnfinishedCopies();
     m_navigation->highlightFirst();
     restoreAppearance();
     restoreWindowState();
@@ -565,7 +568,7 @@ void MainWindow::shutDown()
         return;
     m_shutDown = true;
     m_updateCheck->stop();
-    ExitBackup(m_app, m_book).run(this);
+    ExitSequence(m_app, m_book).run(this);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
