@@ -3,10 +3,13 @@
 
 #include "BenchBooks.h"
 #include "app/LedgerApp.h"
+#include "report/KeywordReport.h"
+#include "report/PeriodDates.h"
+#include "report/ReportDirectory.h"
+#include "report/ReportPages.h"
 #include "store/BookDatabase.h"
-#include "ui/stats/KeywordQuery.h"
-#include "ui/stats/PeriodDates.h"
-#include "ui/stats/ReportPages.h"
+#include "store/StatisticsQueries.h"
+#include "ui/common/SingleWindows.h"
 #include "ui/stats/ShareBreakdown.h"
 #include "ui/stats/StatisticsState.h"
 #include "ui/stats/StatisticsWindow.h"
@@ -17,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -29,6 +33,7 @@ using namespace BenchBooks;
 namespace {
 
 const QString Title = QStringLiteral("棠溪舟家庭记账软件");
+const QString EngineStartOnly = QStringLiteral("--engine-start");
 
 // A view that shows nothing, for the page writers alone.
 class NoView : public WebView
@@ -52,8 +57,8 @@ struct Session
     explicit Session(const Book &file)
     {
         app.title = Title;
-        app.bookPath = file.path;
         app.dataDir = QFileInfo(file.path).dir().absolutePath() + QStringLiteral("/..");
+        book.setFile(QFileInfo(file.path).fileName());
         app.htmlDir = file.root + QStringLiteral("stats-bench-html/");
         book.ensureOpen();
     }
@@ -61,6 +66,9 @@ struct Session
     LedgerApp app;
     BookDatabase book{app};
     StatisticsState state;
+    SingleWindows windows;
+    StatisticsQueries queries{book};
+    ReportDirectory dir{app};
 };
 
 void line(const char *measure, double program, double alone)
@@ -72,7 +80,17 @@ void line(const char *measure, double program, double alone)
     std::fflush(stdout);
 }
 
-// The browser engine starts once per run, with the first view that shows a page.
+// The browser engine starts once per run, with the first view that shows a page: timed alone in
+// a run of its own, as this run's first window starts it.
+double startBrowserEngineElsewhere()
+{
+    QProcess run;
+    run.start(QCoreApplication::applicationFilePath(), {EngineStartOnly});
+    if (!run.waitForFinished(60000))
+        return -1;
+    return QString::fromLatin1(run.readAllStandardOutput()).trimmed().toDouble();
+}
+
 double startBrowserEngine()
 {
     QElapsedTimer timer;
@@ -94,7 +112,7 @@ double prepareWindow(Session &session)
     QElapsedTimer timer;
     timer.start();
     {
-        StatisticsWindow window(session.app, session.book, session.state);
+        StatisticsWindow window(session.app, session.book, session.state, session.windows);
         window.prepare();
     }
     const double elapsed = timer.nsecsElapsed() / 1e6;
@@ -107,7 +125,7 @@ double openWindow(Session &session)
 {
     QElapsedTimer timer;
     timer.start();
-    StatisticsWindow window(session.app, session.book, session.state);
+    StatisticsWindow window(session.app, session.book, session.state, session.windows);
     window.prepare();
     window.showMaximized();
     auto *engine = static_cast<WebEngineView *>(window.periodView())->engineView();
@@ -131,16 +149,20 @@ void benchmark(int entries)
     const Book file = bookOfSize(entries);
     Session session(file);
     QDir(session.app.htmlDir).removeRecursively();
-    ReportPages pages(session.app, session.book, session.state);
+    ReportPages pages(session.dir, session.queries);
 
     std::printf("\n== %d entries ==\n", entries);
     std::printf("%-40s %12s %14s %9s\n", "measure", "program ms", "sqlite3 ms", "ratio");
 
-    // The window, with the browser view. Its first opening writes the day placeholders.
+    // The window, with the browser view. Its first opening in a run starts the browser engine
+    // and writes the day placeholders.
     static bool engineStarted = false;
-    if (!std::exchange(engineStarted, true))
-        line("browser engine start (once per run)", startBrowserEngine(), -1);
-    line("open window until 本月 shows (first)", openWindow(session), -1);
+    if (!std::exchange(engineStarted, true)) {
+        line("open window until 本月 shows (first in run)", openWindow(session), -1);
+        line("  of which browser engine start (alone)", startBrowserEngineElsewhere(), -1);
+    } else {
+        line("open window until 本月 shows (first)", openWindow(session), -1);
+    }
     std::vector<double> again;
     for (int i = 0; i < 3; ++i)
         again.push_back(openWindow(session));
@@ -214,27 +236,26 @@ void benchmark(int entries)
                                     "group by +我的备注 order by +我的备注 asc")},
                     {QStringLiteral("2020")}));
 
-    // The keyword query, its page and the report print window (with a view that shows nothing).
-    WebView::setFactory([](QWidget *parent) -> WebView * { return new NoView(parent); });
-    KeywordQuery keyword(session.app, session.book, session.state);
-    keyword.keywordBox()->setEditText(QStringLiteral("早饭"));
-    line("keyword, entry by entry, tongji5.htm", timeIt([&] { keyword.run(); }, 3),
+    // The keyword query's page.
+    KeywordReport keyword(session.dir, session.queries);
+    KeywordReport::Request request;
+    request.keyword = QStringLiteral("早饭");
+    line("keyword, entry by entry, tongji5.htm", timeIt([&] { keyword.write(request); }, 3),
          sqliteOnly(file.path,
                     {QStringLiteral(
                         "select 我的日, 我的支出, 我的收入, 我的备注 from home_sz where 我的备注 like ?1 escape '\\' "
                         "order by +我的日期 asc, 我的编号 asc")},
                     {QStringLiteral("%早饭%")}, 3));
-    keyword.displayBox()->setCurrentIndex(KeywordQuery::ByMonth);
-    line("keyword, by month, tongji5.htm", timeIt([&] { keyword.run(); }, 3),
+    request.display = KeywordReport::Display::ByMonth;
+    line("keyword, by month, tongji5.htm", timeIt([&] { keyword.write(request); }, 3),
          sqliteOnly(file.path,
                     {QStringLiteral(
                         "select 我的月, sum(我的支出), sum(我的收入) from home_sz where 我的备注 like ?1 escape '\\' "
                         "group by +我的月 order by +我的月 asc")},
                     {QStringLiteral("%早饭%")}, 3));
-    WebEngineView::install();
 
-    NoView view;
-    line("single-day page, SingleDay.htm", timeIt([&] { pages.singleDayPage(QStringLiteral("2026年11月03日"), view); }),
+    const QString back = session.dir.pathOf(ReportPages::PeriodPage);
+    line("single-day page, SingleDay.htm", timeIt([&] { pages.singleDayPage(QStringLiteral("2026年11月03日"), back); }),
          sqliteOnly(
              file.path,
              {QStringLiteral(
@@ -251,6 +272,10 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     WebEngineView::install();
+    if (application.arguments().contains(EngineStartOnly)) {
+        std::printf("%.1f\n", startBrowserEngine());
+        return 0;
+    }
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(QString::fromLocal8Bit(argv[i]).toInt());

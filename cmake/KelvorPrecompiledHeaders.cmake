@@ -1,8 +1,9 @@
 # Precompiled Qt headers. Most of the time of a build goes into reading Qt's headers again for
 # every file; here the common ones are compiled once for each kind of target (core libraries,
-# window libraries, tests) and reused by every target of that kind. A header set is only valid
-# for code compiled with the same Qt macros, which is why the kinds are kept apart; a mismatch
-# is an error (-Winvalid-pch under -Werror), never a silent slow build.
+# window libraries, tests of the windows, tests below them) and reused by every target of that
+# kind. A header set is only valid for code compiled with the same Qt macros, which is why the
+# kinds are kept apart; a mismatch is an error (-Winvalid-pch under -Werror), never a silent
+# slow build.
 option(KELVOR_PRECOMPILED_HEADERS "Compile the common Qt headers once per kind of target" ON)
 
 set(kelvor_core_headers
@@ -12,6 +13,7 @@ set(kelvor_widget_headers ${kelvor_core_headers}
     <QAction> <QApplication> <QComboBox> <QDialog> <QFrame> <QHeaderView> <QLabel> <QLineEdit>
     <QMenu> <QPlainTextEdit> <QPushButton> <QRadioButton> <QToolButton> <QTreeWidget> <QWidget>)
 set(kelvor_test_headers ${kelvor_widget_headers} <QSignalSpy> <QTemporaryDir> <QTest>)
+set(kelvor_book_test_headers ${kelvor_core_headers} <QSignalSpy> <QTemporaryDir> <QTest>)
 
 # kelvor_add_precompiled_headers(<kind> <Qt libraries>...): the target kelvor_pch_<kind> that
 # holds the compiled headers of that kind, built with the Qt libraries its users link.

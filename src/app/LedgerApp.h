@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// The state the whole program shares: which book is open, where things are kept, and the
-// access password typed during this run.
+// What the whole program shares: its title and version, the settings file, and where things
+// are kept. The current book is BookDatabase's.
 struct LedgerApp
 {
     static inline const QString Title = QStringLiteral("棠溪舟家庭记账软件");
@@ -15,12 +15,7 @@ struct LedgerApp
     QString title;
     QString version;
     QString settingsFile;
-    QString bookFileName;
     QString dataDir; // data root + title, no trailing "/"
-    QString bookPath;
-    QString bookName;
-    QString bookPassword; // as stored in the book: a hash, or clear text in older books
-    QString enteredPassword; // what the user typed last during this run
     QString htmlDir;
 
     Settings settings() const { return Settings(settingsFile, title); }
@@ -31,9 +26,9 @@ struct LedgerApp
     QString pathInBookDir(const QString &fileName) const { return bookDir() + fileName; }
 
     // "棠溪舟家庭记账软件 v8.0 - <book path> - [<book name>]"
-    QString captionFor(const QString &name) const
+    QString captionFor(const QString &bookPath, const QString &bookName) const
     {
-        return title + QStringLiteral(" v") + version + QStringLiteral(" - ") + bookPath + QStringLiteral(" - [") + name
-            + u']';
+        return title + QStringLiteral(" v") + version + QStringLiteral(" - ") + bookPath + QStringLiteral(" - [")
+            + bookName + u']';
     }
 };

@@ -46,7 +46,7 @@ QString StoragePaths::settingsFileFor(bool preferredUsable)
     return system + FallbackSettingsName;
 }
 
-void StoragePaths::chooseLocations(LedgerApp &app)
+QString StoragePaths::chooseLocations(LedgerApp &app)
 {
     app.title = LedgerApp::Title;
     app.version = LedgerApp::Version;
@@ -57,11 +57,9 @@ void StoragePaths::chooseLocations(LedgerApp &app)
     app.dataDir = dataRootFor(preferredUsable) + app.title;
     QDir().mkpath(app.dataDir);
     // The setting names a file of the book directory and nothing else.
-    app.bookFileName = fileNameOfPath(stored);
-    if (app.bookFileName == QStringLiteral(".") || app.bookFileName == QStringLiteral(".."))
-        app.bookFileName.clear();
-    if (app.bookFileName.isEmpty())
-        app.bookFileName = LedgerApp::DefaultBookFileName;
-    app.bookPath = app.pathInBookDir(app.bookFileName);
+    QString bookFileName = fileNameOfPath(stored);
+    if (bookFileName == QStringLiteral(".") || bookFileName == QStringLiteral(".."))
+        bookFileName.clear();
     QDir().mkpath(app.bookDir());
+    return bookFileName.isEmpty() ? LedgerApp::DefaultBookFileName : bookFileName;
 }

@@ -23,10 +23,10 @@ public:
     // A system folder, always ending in "/".
     static QString specialFolder(Folder kind);
 
-    // The start-up's choice: the title and version, the settings file, the data directory with
-    // its book directory, and the current book named by the settings (home.mdb when none is).
-    // The folders are created.
-    static void chooseLocations(LedgerApp &app);
+    // The start-up's choice: the title and version, the settings file and the data directory
+    // with its book directory, whose folders are created. Returns the file name of the current
+    // book as the settings name it (home.mdb when they name none).
+    static QString chooseLocations(LedgerApp &app);
 
 private:
     static bool writeNoticeFile();

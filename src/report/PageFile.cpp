@@ -1,6 +1,5 @@
 #include "PageFile.h"
 
-#include "app/ProblemReport.h"
 #include "platform/GbkCodec.h"
 #include "platform/SafeFileWriter.h"
 
@@ -57,16 +56,15 @@ QByteArray bytesOf(const HtmlText &page)
     return bytes;
 }
 
-bool write(const QString &path, const HtmlText &page)
+WrittenPage write(const QString &path, const HtmlText &page)
 {
     SafeFileWriter writer(path, SafeFileWriter::Sync::None);
     if (writer.open() && writer.write(bytesOf(page)) && writer.commit())
-        return true;
+        return {path, QString()};
     QFile::remove(path);
-    // Named by its folder: the pages of one report fail together, and are told once.
-    ProblemReport::tell(QStringLiteral("报表页面无法写入: ") + QFileInfo(path).absolutePath() + QStringLiteral("\n\n")
-                        + writer.errorText());
-    return false;
+    return {path,
+            QStringLiteral("报表页面无法写入: ") + QFileInfo(path).absolutePath() + QStringLiteral("\n\n")
+                + writer.errorText()};
 }
 
 } // namespace PageFile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/HtmlText.h"
+#include "report/WrittenPage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,8 +14,9 @@ namespace PageFile {
 QByteArray bytesOf(const HtmlText &page);
 
 // Writes the page. Pages are made again at every run, so they skip the wait for the disk.
-// A page that could not be written is reported (ProblemReport), and an older page of that name
-// is removed, so that no view shows it as the new one. False then.
-bool write(const QString &path, const HtmlText &page);
+// When the page cannot be written, an older page of that name is removed, so that no view
+// shows it as the new one, and the error names the folder: the pages of one report fail
+// together, and the user is told once.
+WrittenPage write(const QString &path, const HtmlText &page);
 
 } // namespace PageFile

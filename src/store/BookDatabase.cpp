@@ -1,11 +1,14 @@
 #include "BookDatabase.h"
 
+#include "app/FileNames.h"
 #include "app/LedgerApp.h"
 #include "app/ProblemReport.h"
+#include "app/SettingsKeys.h"
 #include "store/AccessBookConverter.h"
 #include "store/AccessFormat.h"
 #include "store/BookSchema.h"
 #include "store/PasswordHash.h"
+#include "store/Recordset.h"
 
 #include <sqlite3.h>
 
@@ -34,11 +37,15 @@ bool isPassing(int code)
 
 } // namespace
 
-BookDatabase::BookDatabase(LedgerApp &app) : m_app(app)
+BookDatabase::BookDatabase(LedgerApp &app, QObject *parent) : QObject(parent), m_app(app)
 {
-    m_main.bind(&m_connection);
-    m_pick.bind(&m_connection);
     m_connection.setDamageHandler([this](const QString &path, const QString &message) { noteDamage(path, message); });
+}
+
+void BookDatabase::setFile(const QString &fileName)
+{
+    m_fileName = fileName;
+    m_path = m_app.pathInBookDir(fileName);
 }
 
 bool BookDatabase::ensureOpen()
@@ -49,7 +56,7 @@ bool BookDatabase::ensureOpen()
         return false;
     // A book that failed to open is tried again, and the failure told again, at every action of
     // the user: saving into it must never fail without a word.
-    if (!convertAccessBook() || !m_connection.open(m_app.bookPath))
+    if (!convertAccessBook() || !m_connection.open(m_path))
         return false;
     ensureIndexes();
     return true;
@@ -63,8 +70,6 @@ bool BookDatabase::reopen()
 
 void BookDatabase::close()
 {
-    m_main.close();
-    m_pick.close();
     m_queries.reset();
     m_connection.close();
 }
@@ -73,22 +78,23 @@ void BookDatabase::closeForExit()
 {
     m_closedForExit = true;
     close();
+    emit bookClosed();
 }
 
 bool BookDatabase::convertAccessBook()
 {
-    if (!AccessFormat::isAccessFile(m_app.bookPath))
+    if (!AccessFormat::isAccessFile(m_path))
         return true;
     // A conversion that failed is done again only once the file has changed; until then its
     // reason is told again at every action.
-    const FileStamp stamp = FileStamp::of(m_app.bookPath);
-    if (!m_failedConversion || m_failedConversion->path != m_app.bookPath || !(m_failedConversion->stamp == stamp)) {
-        const AccessConversion conversion = AccessBookConverter().convert(m_app.bookPath);
+    const FileStamp stamp = FileStamp::of(m_path);
+    if (!m_failedConversion || m_failedConversion->path != m_path || !(m_failedConversion->stamp == stamp)) {
+        const AccessConversion conversion = AccessBookConverter().convert(m_path);
         if (conversion.ok) {
             m_failedConversion.reset();
             return true;
         }
-        m_failedConversion = FailedConversion{m_app.bookPath, stamp, conversion.text()};
+        m_failedConversion = FailedConversion{m_path, stamp, conversion.text()};
     }
     // The reason is the whole story; the engine is not asked to open the Access file as well.
     m_connection.reportError(m_failedConversion->reason);
@@ -110,18 +116,18 @@ bool BookDatabase::readHeader()
 {
     if (!ensureOpen())
         return false;
-    m_main.bind(&m_connection);
+    Recordset header;
+    header.bind(&m_connection);
     m_connection.setReportErrors(false);
-    const bool opened = m_main.open(QStringLiteral("home_zbname"), Recordset::Source::Table);
+    const bool opened = header.open(QStringLiteral("home_zbname"), Recordset::Source::Table);
     m_connection.setReportErrors(true);
     if (!opened) {
         const int code = m_connection.lastErrorCode();
         m_connection.reportError(m_connection.lastError(), isPassing(code) ? code : SQLITE_CORRUPT);
         return false;
     }
-    m_app.bookName = m_main.readText(QStringLiteral("name"));
-    m_app.bookPassword = m_main.readText(QStringLiteral("pass"));
-    m_main.close();
+    m_name = header.readText(QStringLiteral("name"));
+    m_storedPassword = header.readText(QStringLiteral("pass"));
     return true;
 }
 
@@ -129,7 +135,7 @@ bool BookDatabase::passwordOpensBook(const QString &typed)
 {
     if (typed.isEmpty())
         return false;
-    const QString stored = m_app.bookPassword;
+    const QString stored = m_storedPassword;
     if (stored == m_verifiedStored && typed == m_verifiedEntered)
         return true;
     if (!PasswordHash::matches(stored, typed))
@@ -144,14 +150,67 @@ bool BookDatabase::passwordOpensBook(const QString &typed)
 void BookDatabase::upgradeClearPassword(const QString &typed)
 {
     const QString hashed = PasswordHash::hash(typed);
-    if (!m_pick.open(QStringLiteral("home_zbname"), Recordset::Source::Table))
+    if (!m_connection.execute(
+            QStringLiteral("update home_zbname set pass=?1 where id=(select min(id) from home_zbname)"), {hashed}))
         return;
-    m_pick.writeText(QStringLiteral("pass"), hashed);
-    if (m_pick.update()) {
-        m_app.bookPassword = hashed;
-        m_verifiedStored = hashed;
+    m_storedPassword = hashed;
+    m_verifiedStored = hashed;
+}
+
+BookDatabase::Current BookDatabase::current() const
+{
+    return {m_fileName, m_name, m_storedPassword, m_enteredPassword};
+}
+
+void BookDatabase::makeCurrent(const Current &book)
+{
+    setFile(book.fileName);
+    m_name = book.name;
+    m_storedPassword = book.storedPassword;
+    m_enteredPassword = book.enteredPassword;
+}
+
+bool BookDatabase::openAndReadHeader()
+{
+    return reopen() && readHeader();
+}
+
+bool BookDatabase::switchTo(const QString &path, const QString &listedName, const QString &typedPassword,
+                            const std::function<bool()> &recover)
+{
+    const Current previous = current();
+    Current next{fileNameOfPath(path), listedName, QString(), previous.enteredPassword};
+    if (!typedPassword.isEmpty())
+        next.enteredPassword = typedPassword;
+    makeCurrent(next);
+    m_switching = true;
+    // A book of the Windows version is converted on the way; a damaged one may be restored.
+    const bool opened = openAndReadHeader() || (recover && recover());
+    m_switching = false;
+    if (!opened) {
+        // The engine has said why; the program stays on the book it had. Should that not open
+        // either, the engine says so, and the book keeps the name it had.
+        makeCurrent(previous);
+        openAndReadHeader();
+        return false;
     }
-    m_pick.close();
+    m_app.settings().write(Keys::BookFileName, m_fileName);
+    emit bookChanged();
+    return true;
+}
+
+RestoreResult BookDatabase::restoreFrom(const QString &copyPath, const QDate &today)
+{
+    close();
+    const RestoreResult restored = BookRestore::restore(m_path, copyPath, today);
+    if (!restored.ok)
+        return restored;
+    m_damageDealtWith.remove(m_path);
+    // The book holds other entries now; every window that shows them must know.
+    // (A switch that restored its new book tells it once, when it is done.)
+    if (openAndReadHeader() && !m_switching)
+        emit bookChanged();
+    return restored;
 }
 
 std::optional<BookDamage> BookDatabase::takeDamage()
@@ -173,10 +232,4 @@ void BookDatabase::noteDamage(const QString &path, const QString &message)
         return;
     m_damage = BookDamage{path, message};
     m_damageListener();
-}
-
-void BookDatabase::bindCursor(Recordset &cursor)
-{
-    ensureOpen();
-    cursor.bind(&m_connection);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/FileStamp.h"
+#include "store/BookRestore.h"
 #include "store/DbConnection.h"
 #include "store/EntryQueries.h"
-#include "store/Recordset.h"
 
+#include <QDate>
+#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -20,21 +22,34 @@ struct BookDamage
     QString message; // what the engine said, as the user is told it
 };
 
-// The open current book: one connection and its two cursors, the main cursor (entries,
-// statistics, notepad) and the pick cursor (pick lists and usage counters). Every window works
-// on the current book through this object.
-class BookDatabase
+// The current book and its one connection. It alone knows which file is the book, the name and
+// access password its header holds, and the password typed during this run; it opens, switches,
+// restores and closes the book, and tells the windows through its signals. Every window works on
+// the current book through this object.
+class BookDatabase : public QObject
 {
+    Q_OBJECT
 public:
-    explicit BookDatabase(LedgerApp &app);
+    explicit BookDatabase(LedgerApp &app, QObject *parent = nullptr);
 
     LedgerApp &app() const { return m_app; }
     DbConnection &connection() { return m_connection; }
-    Recordset &mainCursor() { return m_main; }
-    Recordset &pickCursor() { return m_pick; }
     EntryQueries &queries() { return m_queries; }
 
-    // Opens the connection on the current book path when it is not open; a failure is reported.
+    // Which file of the book directory is the current book; set once at start, before it opens.
+    void setFile(const QString &fileName);
+    const QString &fileName() const { return m_fileName; }
+    const QString &path() const { return m_path; }
+    // As the header read last says; a damaged book keeps the name it was listed with.
+    const QString &name() const { return m_name; }
+    // As stored in the book: a hash, or clear text in older books; empty for none.
+    const QString &storedPassword() const { return m_storedPassword; }
+    bool hasPassword() const { return !m_storedPassword.isEmpty(); }
+    // What the user typed last during this run.
+    const QString &enteredPassword() const { return m_enteredPassword; }
+    void setEnteredPassword(const QString &typed) { m_enteredPassword = typed; }
+
+    // Opens the connection on the current book when it is not open; a failure is reported.
     // A book written by the Windows version is converted first; a conversion that fails is
     // reported and leaves the file as it was.
     bool ensureOpen();
@@ -44,16 +59,22 @@ public:
     // Closes the book for the rest of the run: nothing opens it again after the exit sequence.
     void closeForExit();
 
-    // Reads the book's name and stored password into the shared state. A book whose header
-    // cannot be read counts as damaged.
+    // Reads the book's name and stored password. A book whose header cannot be read counts as
+    // damaged.
     bool readHeader();
 
     // Whether a typed password opens the current book (as read by readHeader). A password
     // stored in clear by an older book is replaced by its hash once it has been typed right.
     bool passwordOpensBook(const QString &typed);
 
-    // Attaches the cursor to the connection, opening it when needed.
-    void bindCursor(Recordset &cursor);
+    // Makes another file of the book directory the current book, remembered for the next start.
+    // listedName is the name the book list read (a damaged book is matched with its backups by
+    // it); typedPassword, when not empty, becomes the entered password. When the file does not
+    // open and recover() does not mend it, the old book is opened again as it was, and false.
+    bool switchTo(const QString &path, const QString &listedName, const QString &typedPassword,
+                  const std::function<bool()> &recover);
+    // Puts a checked backup copy in the place of the damaged current book and opens it again.
+    RestoreResult restoreFrom(const QString &copyPath, const QDate &today);
 
     // Reports that the book file is damaged. While a listener is set, the first report about a
     // file is kept for takeDamage() and the listener is called; further reports about it wait
@@ -62,25 +83,43 @@ public:
     void setDamageListener(std::function<void()> listener) { m_damageListener = std::move(listener); }
     // The kept report, which now counts as dealt with.
     std::optional<BookDamage> takeDamage();
-    // The file is a whole book again; damage found in it later is kept and offered again.
-    void damageRepaired(const QString &path) { m_damageDealtWith.remove(path); }
+
+signals:
+    // Another book, or the current one restored from a backup, is open now: windows that show
+    // or hold its entries close or fill again.
+    void bookChanged();
+    // The book is closed for the rest of the run.
+    void bookClosed();
 
 private:
+    struct Current
+    {
+        QString fileName;
+        QString name;
+        QString storedPassword;
+        QString enteredPassword;
+    };
+    Current current() const;
+    void makeCurrent(const Current &book);
+    bool openAndReadHeader();
     bool convertAccessBook();
     void noteDamage(const QString &path, const QString &message);
     void upgradeClearPassword(const QString &typed);
     void ensureIndexes();
 
     LedgerApp &m_app;
+    QString m_fileName;
+    QString m_path;
+    QString m_name;
+    QString m_storedPassword;
+    QString m_enteredPassword;
     DbConnection m_connection;
-    Recordset m_main;
-    Recordset m_pick;
     EntryQueries m_queries{m_connection};
     bool m_closedForExit = false;
+    bool m_switching = false;
     std::function<void()> m_damageListener;
     std::optional<BookDamage> m_damage;
     QSet<QString> m_damageDealtWith;
-    // The stored password that the entered password was last found to open.
     struct FailedConversion
     {
         QString path;
@@ -88,6 +127,7 @@ private:
         QString reason;
     };
     std::optional<FailedConversion> m_failedConversion;
+    // The stored password that the entered password was last found to open.
     QString m_verifiedStored;
     QString m_verifiedEntered;
 };

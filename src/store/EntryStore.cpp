@@ -2,6 +2,7 @@
 
 #include "app/DateTexts.h"
 #include "store/BookDatabase.h"
+#include "store/Recordset.h"
 
 namespace {
 
@@ -47,75 +48,66 @@ qint64 EntryStore::insert(EntryKind kind, double amount, const QDateTime &when, 
 
 qint64 EntryStore::insert(const EntryValues &entry)
 {
-    Recordset &cursor = m_book.mainCursor();
-    m_book.bindCursor(cursor);
-    // No rows are needed to append one: the cursor learns the columns from the statement.
-    if (!cursor.open(QStringLiteral("select * from home_sz where 0")))
+    if (!m_book.ensureOpen())
         return 0;
-    cursor.addNew();
-    cursor.writeText(QStringLiteral("我的日期"), entry.dateText);
-    cursor.writeNumber(QStringLiteral("我的收入"), entry.income);
-    cursor.writeNumber(QStringLiteral("我的支出"), entry.expense);
-    cursor.writeText(QStringLiteral("我的备注"), entry.note);
-    cursor.writeText(QStringLiteral("我的操作员"), entry.person);
-    cursor.writeText(QStringLiteral("我的日"), entry.keys.day);
-    cursor.writeText(QStringLiteral("我的月"), entry.keys.month);
-    cursor.writeText(QStringLiteral("我的年"), entry.keys.year);
-    cursor.writeDateTime(QStringLiteral("我的时间"), QDateTime(entry.date, QTime(0, 0)), Recordset::DatePart::DateOnly);
-    const bool stored = cursor.update();
-    const qint64 number = stored ? cursor.readInt(QStringLiteral("我的编号")) : 0;
-    cursor.close();
-    return number;
+    DbConnection &book = m_book.connection();
+    const bool stored = book.execute(
+        QStringLiteral(
+            "insert into home_sz (我的日期, 我的收入, 我的支出, 我的备注, 我的操作员, 我的日, 我的月, 我的年, "
+            "我的时间) values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
+        {entry.dateText, entry.income, entry.expense, entry.note, entry.person, entry.keys.day, entry.keys.month,
+         entry.keys.year,
+         Recordset::storedDateTime(QDateTime(entry.date, QTime(0, 0)), Recordset::DatePart::DateOnly)});
+    return stored ? book.lastInsertId() : 0;
 }
 
 bool EntryStore::update(qint64 number, EntryKind kind, double amount, const QDateTime &when, const QString &note,
                         const QString &person)
 {
+    if (!m_book.ensureOpen())
+        return false;
     const EntryValues entry = prepare(kind, amount, when, note, person);
     const QString storedDate = Recordset::storedDateTime(when, Recordset::DatePart::DateOnly);
-    Recordset &cursor = m_book.mainCursor();
-    m_book.bindCursor(cursor);
-    bool done = cursor.open(
-        QStringLiteral("update home_sz set 我的日期=?,我的收入=?,我的支出=?,我的备注=?,我的操作员=?,"
-                       "我的年=?,我的月=?,我的日=?,我的时间=? where 我的编号=?"),
-        Recordset::Source::Sql,
-        {entry.dateText, entry.income, entry.expense, entry.note, entry.person, entry.keys.year, entry.keys.month,
-         entry.keys.day, storedDate, number});
-    cursor.close();
-    // An entry deleted meanwhile must not pass for saved.
-    if (done && m_book.connection().changes() == 0) {
-        m_book.connection().reportError(QStringLiteral("要修改的记录已不存在"));
-        done = false;
+    DbConnection &book = m_book.connection();
+    if (!book.execute(QStringLiteral("update home_sz set 我的日期=?,我的收入=?,我的支出=?,我的备注=?,我的操作员=?,"
+                                     "我的年=?,我的月=?,我的日=?,我的时间=? where 我的编号=?"),
+                      {entry.dateText, entry.income, entry.expense, entry.note, entry.person, entry.keys.year,
+                       entry.keys.month, entry.keys.day, storedDate, number})) {
+        return false;
     }
-    return done;
+    // An entry deleted meanwhile must not pass for saved.
+    if (book.changes() == 0) {
+        book.reportError(QStringLiteral("要修改的记录已不存在"));
+        return false;
+    }
+    return true;
 }
 
 std::optional<EntryRow> EntryStore::load(qint64 number)
 {
-    Recordset &cursor = m_book.mainCursor();
-    m_book.bindCursor(cursor);
-    if (!cursor.open(QStringLiteral("select * from home_sz where 我的编号=?"), Recordset::Source::Sql, {number}))
+    if (!m_book.ensureOpen())
         return std::nullopt;
-    std::optional<EntryRow> row;
-    if (cursor.recordCount() > 0) {
-        row = EntryRow{};
-        row->number = number;
-        row->dateText = cursor.readText(QStringLiteral("我的日期"));
-        row->income = cursor.readNumber(QStringLiteral("我的收入"));
-        row->expense = cursor.readNumber(QStringLiteral("我的支出"));
-        row->note = cursor.readText(QStringLiteral("我的备注"));
-        row->person = cursor.readText(QStringLiteral("我的操作员"));
+    DbConnection &book = m_book.connection();
+    SqlStatement statement = book.prepare(
+        QStringLiteral("select 我的日期, 我的收入, 我的支出, 我的备注, 我的操作员 from home_sz where 我的编号=?1"));
+    statement.bind(1, number);
+    if (!statement.next()) {
+        if (!statement.isValid() || statement.failed())
+            book.reportError(statement);
+        return std::nullopt;
     }
-    cursor.close();
+    EntryRow row;
+    row.number = number;
+    row.dateText = statement.text(0);
+    row.income = statement.number(1);
+    row.expense = statement.number(2);
+    row.note = statement.text(3);
+    row.person = statement.text(4);
     return row;
 }
 
 bool EntryStore::remove(qint64 number)
 {
-    Recordset &cursor = m_book.mainCursor();
-    m_book.bindCursor(cursor);
-    const bool done = cursor.open(QStringLiteral("delete from home_sz where 我的编号=?"), Recordset::Source::Sql,
-                                  {number});
-    cursor.close();
-    return done;
+    return m_book.ensureOpen()
+        && m_book.connection().execute(QStringLiteral("delete from home_sz where 我的编号=?1"), {number});
 }

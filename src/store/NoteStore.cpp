@@ -1,6 +1,5 @@
 #include "NoteStore.h"
 
-#include "app/LedgerApp.h"
 #include "store/BookDatabase.h"
 
 namespace {
@@ -8,12 +7,12 @@ namespace {
 const QString FirstRow = QStringLiteral("(select min(id) from home_texts)");
 } // namespace
 
-NoteStore::NoteStore(LedgerApp &app, BookDatabase &book) : m_app(app), m_book(book), m_bookPath(app.bookPath)
+NoteStore::NoteStore(BookDatabase &book) : m_book(book), m_bookPath(book.path())
 { }
 
 DbConnection *NoteStore::connection()
 {
-    if (m_app.bookPath == m_bookPath)
+    if (m_book.path() == m_bookPath)
         return m_book.ensureOpen() ? &m_book.connection() : nullptr;
     return m_ownConnection.open(m_bookPath) ? &m_ownConnection : nullptr;
 }

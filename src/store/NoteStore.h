@@ -5,7 +5,6 @@
 #include <QString>
 
 class BookDatabase;
-struct LedgerApp;
 
 // The notepad row (table home_texts) of the book that is current when the store is made. While
 // that book stays current the row is reached through its connection; once the program has
@@ -20,7 +19,7 @@ public:
         QString modifyTime; // entryDateText of the last save, empty before the first
     };
 
-    NoteStore(LedgerApp &app, BookDatabase &book);
+    explicit NoteStore(BookDatabase &book);
 
     const QString &bookPath() const { return m_bookPath; }
 
@@ -38,7 +37,6 @@ private:
     void release();
     bool write(const QString &assignments, const QVariantList &values);
 
-    LedgerApp &m_app;
     BookDatabase &m_book;
     QString m_bookPath;
     DbConnection m_ownConnection;

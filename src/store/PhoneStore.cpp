@@ -14,10 +14,11 @@ PhoneStore::PhoneStore(BookDatabase &book) : m_book(book)
 
 QList<KnownPhone> PhoneStore::all()
 {
-    // A cursor of its own: the main cursor may be in use by whoever asks.
-    Recordset cursor;
-    m_book.bindCursor(cursor);
     QList<KnownPhone> phones;
+    if (!m_book.ensureOpen())
+        return phones;
+    Recordset cursor;
+    cursor.bind(&m_book.connection());
     if (!cursor.open(Table, Recordset::Source::Table))
         return phones;
     const int rows = cursor.recordCount();
@@ -26,27 +27,24 @@ QList<KnownPhone> PhoneStore::all()
         phones.append({cursor.readText(PhoneColumn), cursor.readText(NameColumn)});
         cursor.moveNext();
     }
-    cursor.close();
     return phones;
 }
 
 bool PhoneStore::remember(const QString &phone)
 {
-    Recordset cursor;
-    m_book.bindCursor(cursor);
-    if (!cursor.open(QStringLiteral("select * from home_phones where myphone=?"), Recordset::Source::Sql, {phone}))
+    if (!m_book.ensureOpen())
         return false;
-    if (cursor.recordCount() > 0) {
-        cursor.close();
+    DbConnection &book = m_book.connection();
+    SqlStatement known = book.prepare(QStringLiteral("select 1 from home_phones where myphone=?1"));
+    known.bind(1, phone);
+    if (known.next())
         return true;
+    if (!known.isValid() || known.failed()) {
+        book.reportError(known);
+        return false;
     }
-    // The cursor that found nothing knows the table and adds the row.
-    cursor.addNew();
-    cursor.writeText(PhoneColumn, phone);
-    cursor.writeText(NameColumn, UnknownName);
-    const bool stored = cursor.update();
-    cursor.close();
-    return stored;
+    return book.execute(QStringLiteral("insert into home_phones (myphone, myname) values (?1, ?2)"),
+                        {phone, UnknownName});
 }
 
 QString PhoneStore::personOf(const QList<KnownPhone> &phones, const QString &phone)

@@ -1,10 +1,10 @@
 #include "Updater.h"
 
+#include "net/DownloadDigest.h"
 #include "net/WebAddress.h"
 #include "net/WebClient.h"
 #include "platform/ProcessWatch.h"
 #include "platform/Shell.h"
-#include "updater/DownloadDigest.h"
 #include "updater/ProgramInstall.h"
 
 #include <QFileInfo>

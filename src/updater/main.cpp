@@ -2,9 +2,9 @@
 // arguments) just before the program closes itself. It reads what to do from the hand-off file,
 // installs the new version and starts it; anything else it tells the user.
 
-#include "ui/common/Dialogs.h"
 #include "updater/UpdateHandOff.h"
 #include "updater/Updater.h"
+#include "updater/UpdaterMessage.h"
 #include "updater/UpdaterProgram.h"
 
 #include <QApplication>
@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -21,14 +20,6 @@ bool desktopAvailable()
 {
     return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
         || qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-}
-
-void tell(const QString &message)
-{
-    std::fprintf(stderr, "kelvor-ledger-updater: %s\n", message.toLocal8Bit().constData());
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        Dialogs::instance().message(nullptr, QStringLiteral("升级提示"), message, Dialogs::Icon::Warning,
-                                    Dialogs::Buttons::Ok);
 }
 
 // The copy in the temporary-files folder is needed only once; a running program may remove
@@ -54,6 +45,6 @@ int main(int argc, char *argv[])
     const UpdateResult result = Updater().run(UpdateHandOff::read(UpdateHandOff::filePath()));
     removeOwnCopy();
     if (!result.userMessage().isEmpty())
-        tell(result.userMessage());
+        UpdaterMessage::tell(result.userMessage());
     return result.status == UpdateResult::Status::Installed ? 0 : 1;
 }

@@ -20,7 +20,7 @@ private slots:
     void outsideTextIsEscaped();
     void templateIsFilledInOnePass();
     void pageFileIsGbkWithCrLf();
-    void pageFileThatCannotBeWrittenReportsIt();
+    void pageFileThatCannotBeWrittenSaysWhy();
     void labels();
     void wholeAmounts_data();
     void wholeAmounts();
@@ -64,17 +64,24 @@ void TestReportHtml::pageFileIsGbkWithCrLf()
     const QString path = home.path() + QStringLiteral("/page.htm");
     QVERIFY(QFile(path).open(QIODevice::WriteOnly)); // an older page is replaced
     const HtmlText page = HtmlText::markup(u"<p>\n") + HtmlText::escaped(u"记账😀") + HtmlText::markup(u"\r\n</p>\n");
-    QVERIFY(PageFile::write(path, page));
+    const WrittenPage written = PageFile::write(path, page);
+    QVERIFY(written.written());
+    QCOMPARE(written.path, path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     // The character that GBK cannot hold becomes "?"; every line ends in one CR LF.
     QCOMPARE(file.readAll(), QByteArray("<p>\r\n") + GbkCodec::encode(QStringLiteral("记账")) + "?\r\n</p>\r\n");
 }
 
-void TestReportHtml::pageFileThatCannotBeWrittenReportsIt()
+void TestReportHtml::pageFileThatCannotBeWrittenSaysWhy()
 {
     TempHome home;
-    QVERIFY(!PageFile::write(home.path() + QStringLiteral("/missing/page.htm"), HtmlText::markup(u"x")));
+    const QString path = home.path() + QStringLiteral("/missing/page.htm");
+    const WrittenPage written = PageFile::write(path, HtmlText::markup(u"x"));
+    QVERIFY(!written.written());
+    // Named by its folder, so that the pages of one report are told once.
+    QVERIFY(
+        written.error.startsWith(QStringLiteral("报表页面无法写入: ") + home.path() + QStringLiteral("/missing\n\n")));
 }
 
 void TestReportHtml::labels()

@@ -1,12 +1,9 @@
-#include "FakeWebView.h"
 #include "FixedClock.h"
-#include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
 #include "platform/GbkCodec.h"
-#include "ui/stats/PeriodDates.h"
-#include "ui/stats/ReportPages.h"
-#include "ui/stats/StatisticsState.h"
+#include "report/PeriodDates.h"
+#include "report/ReportPages.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,17 +31,35 @@ QString written(const QString &path)
     return GbkCodec::decode(file.readAll());
 }
 
-// Compares line by line first, so that a difference shows where it is.
-void comparePages(const QString &actual, const QString &wanted)
+QByteArray bytesOf(const QString &path)
 {
-    const QStringList actualLines = actual.split(QStringLiteral("\r\n"));
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Compares line by line first, so that a difference shows where it is, then byte by byte.
+void comparePages(const QString &path, const QString &wanted)
+{
+    const QStringList actualLines = written(path).split(QStringLiteral("\r\n"));
     const QStringList wantedLines = wanted.split(QStringLiteral("\r\n"));
     for (int i = 0; i < std::min(actualLines.size(), wantedLines.size()); ++i)
         QCOMPARE(actualLines[i], wantedLines[i]);
-    QCOMPARE(actual, wanted);
+    QCOMPARE(actualLines.size(), wantedLines.size());
+    QCOMPARE(bytesOf(path), GbkCodec::encode(wanted));
 }
 
-// A book of four entries, opened with the report pages of a fresh run.
+// The link targets of a page, in order.
+QStringList linksOf(const QString &page)
+{
+    static const QRegularExpression link(QStringLiteral("<a href=['\"]([^'\"]*)['\"]>"));
+    QStringList targets;
+    auto matches = link.globalMatch(page);
+    while (matches.hasNext())
+        targets.append(matches.next().captured(1));
+    return targets;
+}
+
+// A book of four entries, with the report pages of a fresh run.
 struct Fixture
 {
     Fixture() : clock(Today), book(home.dataDir())
@@ -59,14 +74,14 @@ struct Fixture
         book.add(EntryKind::Expense, 987.6, QDateTime(QDate(2012, 5, 9), QTime(12, 0)), QStringLiteral("It's 晚饭"));
     }
 
-    QString htmlDir() const { return pages.htmlDir(); }
+    QString htmlDir() const { return dir.path(); }
 
     TempHome home;
     FixedClock clock;
-    ScriptedDialogs dialogs;
     TestBook book;
-    StatisticsState state;
-    ReportPages pages{book.app(), book.book(), state};
+    ReportDirectory dir{book.app()};
+    StatisticsQueries queries{book.book()};
+    ReportPages pages{dir, queries};
 };
 
 } // namespace
@@ -80,31 +95,41 @@ private slots:
     void singleDayPageAndItsWayBack();
     void emptyBookGivesHeadsOnly();
     void keysAndNotesFromTheBookStayText();
-    void missingReportDirectoryIsNoFailure();
+    void reportDirectoryThatCannotBeWritten();
 };
 
 void TestStatisticsPages::listPagesAsWritten()
 {
     Fixture f;
     const ReportPages::Pass years = f.pages.yearlyPass();
-    QCOMPARE(years.path, f.htmlDir() + QStringLiteral("tongji.htm"));
+    QVERIFY(years.page.written());
+    QCOMPARE(years.page.path, f.htmlDir() + QStringLiteral("tongji.htm"));
     QCOMPARE(years.scale.value(), qint64(4000));
-    comparePages(written(years.path), expected(QStringLiteral("yearly.htm")));
-    QCOMPARE(f.state.knownYears.text(), QStringLiteral("2011\r\n2012\r\n"));
+    comparePages(years.page.path, expected(QStringLiteral("yearly.htm")));
+    QCOMPARE(years.rows.size(), 2);
+    QCOMPARE(years.rows[0].key, QStringLiteral("2011"));
+    QCOMPARE(years.rows[1].key, QStringLiteral("2012"));
 
-    f.pages.monthlyPass();
-    QCOMPARE(f.state.knownMonths.keys(), QStringList({QStringLiteral("2011/12"), QStringLiteral("2012/05")}));
-    QVERIFY(written(f.htmlDir() + QStringLiteral("tongji2.htm")).contains(QStringLiteral("2012年05月</font>")));
+    const ReportPages::Pass months = f.pages.monthlyPass();
+    QCOMPARE(months.page.path, f.htmlDir() + QStringLiteral("tongji2.htm"));
+    QCOMPARE(months.rows.size(), 2);
+    QCOMPARE(months.rows[1].key, QStringLiteral("2012/05"));
+    QCOMPARE(months.rows[1].expense, 40.3 + 987.6);
+    QVERIFY(written(months.page.path).contains(QStringLiteral("2012年05月</font>")));
 
-    f.pages.dailyPass();
-    QCOMPARE(f.state.knownDays.keys(),
+    const ReportPages::Pass days = f.pages.dailyPass();
+    QVERIFY(days.page.written());
+    QCOMPARE(days.page.path, f.htmlDir() + QStringLiteral("tongji3.htm"));
+    QStringList keys;
+    for (const GroupSum &row : days.rows)
+        keys.append(row.key);
+    QCOMPARE(keys,
              QStringList({QStringLiteral("2011/12/31"), QStringLiteral("2012/05/07"), QStringLiteral("2012/05/09")}));
-    const QString daily = written(f.htmlDir() + QStringLiteral("tongji3.htm"));
+    const QString daily = written(days.page.path);
     // The daily list shows plain labels: no highlight of today, no links.
     QVERIFY(daily.contains(QStringLiteral("<font face=\"Arial\">2012年05月09日</font>")));
     QVERIFY(!daily.contains(QStringLiteral("<a ")));
-    comparePages(written(f.htmlDir() + QStringLiteral("2012年05月07日.htm")),
-                 expected(QStringLiteral("placeholder.htm")));
+    comparePages(f.htmlDir() + QStringLiteral("2012年05月07日.htm"), expected(QStringLiteral("placeholder.htm")));
     const QStringList placeholders = QDir(f.htmlDir()).entryList({QStringLiteral("*日.htm")});
     QCOMPARE(placeholders.size(), 3);
 }
@@ -113,47 +138,42 @@ void TestStatisticsPages::weekWithTodayEmptyDaysAndLinks()
 {
     Fixture f;
     f.pages.dailyPass();
-    f.pages.listReport(PeriodDates::thisWeek(Today.date()));
-    const QString page = f.htmlDir() + QStringLiteral("tongji4A.htm");
-    comparePages(written(page), expected(QStringLiteral("this-week.htm")));
-    QCOMPARE(f.state.backTarget, page);
+    const WrittenPage week = f.pages.listReport(PeriodDates::thisWeek(Today.date()));
+    QVERIFY(week.written());
+    QCOMPARE(week.path, f.htmlDir() + QStringLiteral("tongji4A.htm"));
+    comparePages(week.path, expected(QStringLiteral("this-week.htm")));
+    // Every link leads to a page that is there.
+    for (const QString &link : linksOf(written(week.path)))
+        QVERIFY2(QFile::exists(f.htmlDir() + link), qPrintable(link));
 
     // Before the daily pass has written the placeholders, no date is a link.
     Fixture fresh;
-    fresh.pages.listReport(PeriodDates::thisWeek(Today.date()));
-    QVERIFY(!written(fresh.htmlDir() + QStringLiteral("tongji4A.htm")).contains(QStringLiteral("<a ")));
+    QVERIFY(!written(fresh.pages.listReport(PeriodDates::thisWeek(Today.date())).path).contains(QStringLiteral("<a ")));
 }
 
 void TestStatisticsPages::singleDayPageAndItsWayBack()
 {
     Fixture f;
     f.pages.dailyPass();
-    f.pages.listReport(PeriodDates::thisWeek(Today.date()));
-    FakeWebView view;
-    view.navigate(f.htmlDir() + QStringLiteral("tongji4A.htm"));
-    f.pages.onTimer(view); // nothing to do while a period page is shown
-    QCOMPARE(view.navigations().size(), 1);
+    const WrittenPage week = f.pages.listReport(PeriodDates::thisWeek(Today.date()));
+    // Only a followed date link, that is a day's placeholder page, asks for the day's page.
+    QCOMPARE(ReportPages::followedDayLink(week.path), std::nullopt);
+    QCOMPARE(ReportPages::followedDayLink(QString()), std::nullopt);
+    QCOMPARE(ReportPages::followedDayLink(f.htmlDir() + QStringLiteral("SingleDay.htm")), std::nullopt);
+    QVERIFY(linksOf(written(week.path)).contains(QStringLiteral("2012年05月07日.htm")));
+    const std::optional<QString> day = ReportPages::followedDayLink(f.htmlDir() + QStringLiteral("2012年05月07日.htm"));
+    QCOMPARE(day, QStringLiteral("2012年05月07日"));
 
-    QVERIFY(view.clickLink(QStringLiteral("2012年05月07日")));
-    QCOMPARE(view.currentUrl(), f.htmlDir() + QStringLiteral("2012年05月07日.htm"));
-    f.pages.onTimer(view);
-    QCOMPARE(view.currentUrl(), f.htmlDir() + QStringLiteral("SingleDay.htm"));
-    comparePages(written(view.currentUrl()),
+    const WrittenPage page = f.pages.singleDayPage(*day, week.path);
+    QVERIFY(page.written());
+    QCOMPARE(page.path, f.htmlDir() + QStringLiteral("SingleDay.htm"));
+    comparePages(page.path,
                  expected(QStringLiteral("single-day.htm")).replace(QStringLiteral("{HTML_DIR}"), f.htmlDir()));
+    QCOMPARE(linksOf(written(page.path)), QStringList{week.path});
 
-    QVERIFY(view.clickLink(QStringLiteral("返回上一页")));
-    QCOMPARE(view.currentUrl(), f.htmlDir() + QStringLiteral("tongji4A.htm"));
-
-    // After a range report and "所有记录", the way back leads to the page of all records.
-    f.pages.rangeReport(QDate(2012, 5, 1), QDate(2012, 5, 9));
-    QCOMPARE(f.state.backTarget, f.htmlDir() + QStringLiteral("tongji4.htm"));
-    f.pages.allRecordsReport();
-    view.navigate(f.htmlDir() + QStringLiteral("tongji4A.htm"));
-    QVERIFY(view.clickLink(QStringLiteral("2011年12月31日")));
-    f.pages.onTimer(view);
-    QVERIFY(view.pageText().contains(QStringLiteral("<td>年货</td>")));
-    QVERIFY(view.clickLink(QStringLiteral("返回上一页")));
-    QCOMPARE(view.currentUrl(), f.htmlDir() + QStringLiteral("tongji4A.htm"));
+    // A day without entries shows the heads and the way back only.
+    const QString empty = written(f.pages.singleDayPage(QStringLiteral("2012年05月08日"), week.path).path);
+    QCOMPARE(empty.count(QStringLiteral("<tr>")), 3 + 1);
 }
 
 void TestStatisticsPages::emptyBookGivesHeadsOnly()
@@ -161,16 +181,16 @@ void TestStatisticsPages::emptyBookGivesHeadsOnly()
     TempHome home;
     FixedClock clock(Today);
     TestBook book(home.dataDir());
-    StatisticsState state;
-    ReportPages pages(book.app(), book.book(), state);
+    const ReportDirectory dir(book.app());
+    StatisticsQueries queries(book.book());
+    ReportPages pages(dir, queries);
     const ReportPages::Pass years = pages.yearlyPass();
     QCOMPARE(years.scale.value(), qint64(5000));
-    comparePages(written(years.path), expected(QStringLiteral("empty-yearly.htm")));
+    comparePages(years.page.path, expected(QStringLiteral("empty-yearly.htm")));
     QCOMPARE(pages.dailyPass().rows.size(), 0);
 
     // A period without entries still lists its days, with nothing in them.
-    pages.listReport(PeriodDates::recentDays(Today.date(), 7));
-    const QString week = written(pages.pathOf(QStringLiteral("tongji4A.htm")));
+    const QString week = written(pages.listReport(PeriodDates::recentDays(Today.date(), 7)).path);
     QCOMPARE(week.count(QStringLiteral("width=\"0%\"")), 14);
     QCOMPARE(week.count(QStringLiteral("<font color=\"#666633\" face=\"Arial\">0</font>")), 7);
 }
@@ -189,7 +209,7 @@ void TestStatisticsPages::keysAndNotesFromTheBookStayText()
                                        {QStringLiteral("a"), QStringLiteral("2012/05/08"), QStringLiteral("2012")});
 
     const ReportPages::Pass years = f.pages.yearlyPass();
-    const QString yearly = written(years.path);
+    const QString yearly = written(years.page.path);
     QVERIFY(yearly.contains(QStringLiteral("<font face=\"Arial\">&lt;b&gt;&#39;年</font>")));
     QCOMPARE(yearly.count(QStringLiteral("<tr>")), 3 + 3);
 
@@ -198,18 +218,15 @@ void TestStatisticsPages::keysAndNotesFromTheBookStayText()
     QVERIFY(!QFile::exists(f.home.dataDir() + QStringLiteral("/escape日.htm")));
     QVERIFY(!QFile::exists(f.htmlDir() + QStringLiteral("../../escape日.htm")));
 
-    FakeWebView view;
-    f.pages.listReport(PeriodDates::thisWeek(Today.date()));
-    view.navigate(f.pages.pathOf(QStringLiteral("tongji4A.htm")));
-    QVERIFY(view.clickLink(QStringLiteral("2012年05月08日")));
-    f.pages.onTimer(view);
-    const QString day = view.pageText();
+    const WrittenPage week = f.pages.listReport(PeriodDates::thisWeek(Today.date()));
+    QVERIFY(linksOf(written(week.path)).contains(QStringLiteral("2012年05月08日.htm")));
+    const QString day = written(f.pages.singleDayPage(QStringLiteral("2012年05月08日"), week.path).path);
     QVERIFY(day.contains(QStringLiteral("<td>a</td>")));
     QCOMPARE(day.count(QStringLiteral("<tr>")), 3 + 1 + 1); // heads, one entry, the back link
     QVERIFY(!day.contains(QStringLiteral("<script>")));
 }
 
-void TestStatisticsPages::missingReportDirectoryIsNoFailure()
+void TestStatisticsPages::reportDirectoryThatCannotBeWritten()
 {
     Fixture f;
     // A file where the directory should be: nothing can be written there.
@@ -218,21 +235,26 @@ void TestStatisticsPages::missingReportDirectoryIsNoFailure()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    // Said once for the whole report, naming the folder; no older page is shown as the new one.
-    f.dialogs.answerOk();
+    // Every writer says why, naming the folder, so that one report's pages are told once; the
+    // sums are there for the charts all the same.
+    const QString reason = QStringLiteral("报表页面无法写入: ") + f.home.dataDir() + QStringLiteral("/Html\n\n");
     const ReportPages::Pass years = f.pages.yearlyPass();
-    QCOMPARE(years.rows.size(), 2); // the sums are there for the charts all the same
-    f.pages.dailyPass();
-    f.pages.listReport(PeriodDates::thisWeek(Today.date()));
-    FakeWebView view;
-    view.navigate(f.pages.pathOf(QStringLiteral("2012年05月07日.htm")));
-    f.pages.onTimer(view);
-    QCOMPARE(view.currentUrl(), f.pages.pathOf(QStringLiteral("SingleDay.htm")));
-    QVERIFY(!QFile::exists(view.currentUrl()));
-    QCOMPARE(f.dialogs.shown().size(), 1);
-    QVERIFY(f.dialogs.last().text.startsWith(QStringLiteral("报表页面无法写入: ") + f.home.dataDir()
-                                             + QStringLiteral("/Html")));
+    QCOMPARE(years.rows.size(), 2);
+    const ReportPages::Pass days = f.pages.dailyPass();
+    QCOMPARE(days.rows.size(), 3);
+    const QList<WrittenPage> pages = {years.page,
+                                      days.page,
+                                      f.pages.listReport(PeriodDates::thisWeek(Today.date())),
+                                      f.pages.rangeReport(QDate(2012, 5, 1), QDate(2012, 5, 9)),
+                                      f.pages.allRecordsReport(),
+                                      f.pages.singleDayPage(QStringLiteral("2012年05月07日"), QString())};
+    for (const WrittenPage &page : pages) {
+        QVERIFY2(!page.written(), qPrintable(page.path));
+        QVERIFY2(page.error.startsWith(reason), qPrintable(page.error));
+        QCOMPARE(page.error, years.page.error);
+        QVERIFY(!QFile::exists(page.path));
+    }
 }
 
-QTEST_MAIN(TestStatisticsPages)
+QTEST_GUILESS_MAIN(TestStatisticsPages)
 #include "TestStatisticsPages.moc"

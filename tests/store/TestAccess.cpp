@@ -69,7 +69,7 @@ void TestAccess::rightPasswordInAnyCaseIsAskedOncePerRun()
     QCOMPARE(dialogs.last().title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
     QCOMPARE(dialogs.last().text, QString());
     QVERIFY(dialogs.last().masked);
-    QCOMPARE(book.app().enteredPassword, QStringLiteral("SECRET1"));
+    QCOMPARE(book.book().enteredPassword(), QStringLiteral("SECRET1"));
 }
 
 void TestAccess::clearPasswordOfAnOlderBookIsUpgraded()
@@ -98,7 +98,7 @@ void TestAccess::wrongPasswordIsRemembered()
     QCOMPARE(dialogs.last().title, QStringLiteral("认证结果"));
     QCOMPARE(dialogs.last().text, QStringLiteral("授权密码错误"));
     QCOMPARE(dialogs.last().icon, Dialogs::Icon::Information);
-    QCOMPARE(book.app().enteredPassword, QStringLiteral("guess"));
+    QCOMPARE(book.book().enteredPassword(), QStringLiteral("guess"));
 
     // The wrong password is kept, so the next check asks again.
     dialogs.answerText(QStringLiteral("secret1"));
@@ -117,7 +117,7 @@ void TestAccess::emptyAnswerRefusesSilently()
     dialogs.cancelText();
     QVERIFY(!BookAccess::check(nullptr, book.book()));
     QCOMPARE(dialogs.shown().size(), 2); // two questions, no message
-    QCOMPARE(book.app().enteredPassword, QString());
+    QCOMPARE(book.book().enteredPassword(), QString());
 }
 
 QTEST_MAIN(TestAccess)

@@ -1,3 +1,4 @@
+#include "LegacyFixtures.h"
 #include "TempHome.h"
 #include "app/AmountRange.h"
 #include "store/AccessBookConverter.h"
@@ -158,6 +159,7 @@ void TestAccessBooks::init()
 {
     m_home = std::make_unique<TempHome>();
     QVERIFY(QDir().mkpath(m_home->bookDir()));
+    REQUIRE_LEGACY_FIXTURES(FixtureDir);
 }
 
 void TestAccessBooks::cleanup()

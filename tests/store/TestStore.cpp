@@ -7,7 +7,9 @@
 #include "ui/common/BookAccess.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,8 +51,8 @@ private:
 void TestStore::templateIsAnEmptyBook()
 {
     TestBook book(m_dir.filePath(QStringLiteral("template")));
-    QCOMPARE(book.app().bookName, QStringLiteral("家庭主要帐目"));
-    QCOMPARE(book.app().bookPassword, QString());
+    QCOMPARE(book.book().name(), QStringLiteral("家庭主要帐目"));
+    QCOMPARE(book.book().storedPassword(), QString());
     QCOMPARE(book.scalar(QStringLiteral("select count(*) from home_sz")).toInt(), 0);
     QCOMPARE(book.scalar(QStringLiteral("select count(*) from home_texts")).toInt(), 1);
     QCOMPARE(book.scalar(QStringLiteral("select journal_mode from pragma_journal_mode")).toString(),
@@ -261,7 +263,9 @@ void TestStore::eventsByUseStopsAtTheLimit()
 void TestStore::damagedBookIsReportedAndLeftAlone()
 {
     ScriptedDialogs dialogs;
-    const QString path = m_dir.filePath(QStringLiteral("damaged.mdb"));
+    // Where the program keeps its books: <data directory>/Data/.
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("Data"))));
+    const QString path = m_dir.filePath(QStringLiteral("Data/damaged.mdb"));
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -270,8 +274,9 @@ void TestStore::damagedBookIsReportedAndLeftAlone()
     const QByteArray before = hashOf(path);
 
     LedgerApp app;
-    app.bookPath = path;
+    app.dataDir = QFileInfo(path).absolutePath() + QStringLiteral("/..");
     BookDatabase book(app);
+    book.setFile(QFileInfo(path).fileName());
     dialogs.answerOk();
     QVERIFY(!book.readHeader());
     QVERIFY(!BookAccess::check(nullptr, book));
@@ -286,7 +291,9 @@ void TestStore::damagedBookIsReportedAndLeftAlone()
 void TestStore::foreignDatabaseIsNotABook()
 {
     ScriptedDialogs dialogs;
-    const QString path = m_dir.filePath(QStringLiteral("contacts.mdb"));
+    // Where the program keeps its books: <data directory>/Data/.
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("Data"))));
+    const QString path = m_dir.filePath(QStringLiteral("Data/contacts.mdb"));
     {
         DbConnection create;
         QVERIFY(BookTemplate::writeTo(path));
@@ -294,8 +301,9 @@ void TestStore::foreignDatabaseIsNotABook()
         QVERIFY(create.execute(QStringLiteral("drop table home_zbname")));
     }
     LedgerApp app;
-    app.bookPath = path;
+    app.dataDir = QFileInfo(path).absolutePath() + QStringLiteral("/..");
     BookDatabase book(app);
+    book.setFile(QFileInfo(path).fileName());
     dialogs.answerOk();
     QVERIFY(!BookAccess::check(nullptr, book));
     QCOMPARE(dialogs.shown().size(), 1);

@@ -46,3 +46,13 @@ std::optional<QString> ScriptedDialogs::askText(QWidget *, const QString &title,
     }
     return m_texts.takeFirst();
 }
+
+const ScriptedDialogs::Shown &ScriptedDialogs::last() const
+{
+    if (m_shown.isEmpty()) {
+        static const Shown none{};
+        QTest::qFail("a dialog was expected, but none was shown", __FILE__, __LINE__);
+        return none;
+    }
+    return m_shown.last();
+}

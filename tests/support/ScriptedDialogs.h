@@ -40,7 +40,8 @@ public:
         m_shown.clear();
         m_unexpected = 0;
     }
-    const Shown &last() const { return m_shown.last(); }
+    // The dialog shown last; with none shown the test fails (and an empty record stands in).
+    const Shown &last() const;
 
     Answer message(QWidget *parent, const QString &title, const QString &text, Icon icon, Buttons buttons) override;
     std::optional<QString> askText(QWidget *parent, const QString &title, const QString &prompt, bool masked) override;

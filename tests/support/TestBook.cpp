@@ -12,28 +12,27 @@ TestBook::TestBook(const QString &dataDir, const QString &fileName)
     m_app.version = LedgerApp::Version;
     m_app.dataDir = dataDir;
     m_app.settingsFile = dataDir + QStringLiteral("/settings.p");
-    m_app.bookFileName = fileName;
     QDir().mkpath(m_app.bookDir());
-    m_app.bookPath = m_app.pathInBookDir(fileName);
-    create();
+    create(fileName);
 }
 
-TestBook::TestBook(const LedgerApp &located) : m_app(located)
+TestBook::TestBook(const LedgerApp &located, const QString &fileName) : m_app(located)
 {
-    create();
+    create(fileName);
 }
 
 std::unique_ptr<TestBook> TestBook::atStartLocation()
 {
     LedgerApp located;
-    StoragePaths::chooseLocations(located);
-    return std::unique_ptr<TestBook>(new TestBook(located));
+    const QString fileName = StoragePaths::chooseLocations(located);
+    return std::unique_ptr<TestBook>(new TestBook(located, fileName));
 }
 
-void TestBook::create()
+void TestBook::create(const QString &fileName)
 {
-    BookTemplate::writeTo(m_app.bookPath);
+    BookTemplate::writeTo(m_app.pathInBookDir(fileName));
     m_book = std::make_unique<BookDatabase>(m_app);
+    m_book->setFile(fileName);
     m_book->readHeader();
 }
 

@@ -21,7 +21,7 @@ public:
 
     LedgerApp &app() { return m_app; }
     BookDatabase &book() { return *m_book; }
-    QString path() const { return m_app.bookPath; }
+    QString path() const { return m_book->path(); }
 
     // Appends an entry directly (with the derived columns as the program writes them).
     qint64 add(EntryKind kind, double amount, const QDateTime &when, const QString &note = QString(),
@@ -31,8 +31,8 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &values = {});
 
 private:
-    explicit TestBook(const LedgerApp &located);
-    void create();
+    TestBook(const LedgerApp &located, const QString &fileName);
+    void create(const QString &fileName);
 
     LedgerApp m_app;
     std::unique_ptr<BookDatabase> m_book;

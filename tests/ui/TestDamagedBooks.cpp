@@ -1,6 +1,8 @@
 #include "BookDump.h"
+#include "FileContents.h"
 #include "FixedClock.h"
 #include "ScriptedDialogs.h"
+#include "StartedProgram.h"
 #include "TempHome.h"
 #include "TestBook.h"
 #include "app/LedgerApp.h"
@@ -28,21 +30,6 @@ const QDateTime Now(QDate(2026, 12, 13), QTime(9, 30));
 const QString OfferedCopy = QStringLiteral("2026年12月12日20时15分.mdb");
 
 // One run of the program in the current temporary home, started on its current book.
-struct Run
-{
-    Run() { window.start(); }
-    LedgerApp app;
-    BookDatabase book{app};
-    MainWindow window{app, book};
-};
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -120,8 +107,8 @@ struct Home
         QVERIFY(BookBackups(app.backupDir()).record(name, bookFileName));
     }
 
-    QString path() const { return app.bookPath; }
-    QString kept() const { return app.bookPath + QStringLiteral(".damaged-2026-12-13"); }
+    QString path() const { return app.pathInBookDir(QStringLiteral("home.mdb")); }
+    QString kept() const { return path() + QStringLiteral(".damaged-2026-12-13"); }
 
     TempHome home;
     FixedClock clock{Now};
@@ -165,7 +152,7 @@ void TestDamagedBooks::startOffersTheNewestGoodCopy()
     home.dialogs.answerYes();
     home.dialogs.answerOk();
 
-    Run run;
+    StartedProgram run;
     // Damage that only the entries show is offered once the start is over.
     QTRY_VERIFY(!home.dialogs.shown().isEmpty());
     const ScriptedDialogs::Shown offer = home.dialogs.shown().first();
@@ -199,7 +186,7 @@ void TestDamagedBooks::decliningChangesNothing()
     const QStringList booksBefore = filesIn(home.home.bookDir());
     home.dialogs.answerNo();
 
-    Run run;
+    StartedProgram run;
     QCOMPARE(home.dialogs.shown().size(), 1);
     QCOMPARE(home.dialogs.last().buttons, Dialogs::Buttons::YesNo);
     QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 0);
@@ -226,7 +213,7 @@ void TestDamagedBooks::withoutAGoodCopyTheDamageIsOnlyTold()
     const QByteArray damaged = contentOf(home.path());
     home.dialogs.answerOk();
 
-    Run run;
+    StartedProgram run;
     QCoreApplication::processEvents();
     QCOMPARE(home.dialogs.shown().size(), 1);
     QCOMPARE(home.dialogs.last().buttons, Dialogs::Buttons::Ok);
@@ -240,7 +227,7 @@ void TestDamagedBooks::withoutAGoodCopyTheDamageIsOnlyTold()
 void TestDamagedBooks::damageFoundLaterInTheRunIsOffered()
 {
     Home home;
-    Run run;
+    StartedProgram run;
     QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 100);
     QVERIFY(home.dialogs.shown().isEmpty());
 
@@ -263,7 +250,7 @@ void TestDamagedBooks::damageFoundLaterInTheRunIsOffered()
 void TestDamagedBooks::switchingToADamagedBookOffersItsCopy()
 {
     Home home;
-    Run run;
+    StartedProgram run;
     const QString trip = home.home.bookDir() + QStringLiteral("旅行.mdb");
     BookListWindow list(run.app, run.book, &run.window);
     const auto rows = list.list()->findItems(QStringLiteral("旅行.mdb"), Qt::MatchExactly,
@@ -280,7 +267,7 @@ void TestDamagedBooks::switchingToADamagedBookOffersItsCopy()
     QVERIFY(home.dialogs.shown().first().text.contains(trip));
     QVERIFY(home.dialogs.shown().first().text.endsWith(QStringLiteral("是否用 2026年12月13日9时 的备份恢复?")));
     QCOMPARE(list.result(), int(QDialog::Accepted));
-    QCOMPARE(run.app.bookPath, trip);
+    QCOMPARE(run.book.path(), trip);
     QCOMPARE(bookDump(trip), bookDump(home.app.backupDir() + QStringLiteral("2026年12月13日9时.mdb")));
     QVERIFY(QFile::exists(trip + QStringLiteral(".damaged-2026-12-13")));
 }
@@ -309,7 +296,7 @@ void TestDamagedBooks::copiesOfOtherBooksAreNeverOffered()
     // At start the damaged book's name is unknown; the offer then names the copy's book.
     damage(home.path(), QStringLiteral("random bytes"));
     home.dialogs.answerNo();
-    Run run;
+    StartedProgram run;
     QVERIFY(home.dialogs.shown().first().text.endsWith(
         QStringLiteral("是否用 2026年12月13日9时5分 的备份(账本[家庭主要帐目])恢复?")));
 }

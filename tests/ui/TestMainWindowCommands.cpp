@@ -220,7 +220,7 @@ void TestMainWindowCommands::notepadOpenAtExitOffersToSave()
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("内容已被改变,是否保存?"));
     QVERIFY(!fixture.database.ensureOpen()); // closed for good
     DbConnection book;
-    QVERIFY(book.open(fixture.app.bookPath));
+    QVERIFY(book.open(fixture.database.path()));
     SqlStatement note = book.prepare(QStringLiteral("select MyTexts from home_texts"));
     QVERIFY(note.next());
     QCOMPARE(note.text(0), QStringLiteral("存折密码在抽屉里"));

@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
 #include "ui/main/FilterPanel.h"
@@ -29,13 +30,6 @@ QString cell(const RecordList *list, int row, int column, int role = Qt::Display
 QVariant cellData(const RecordList *list, int row, int column, int role)
 {
     return list->model()->index(row, column).data(role);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
 }
 
 QString days(const RecordList *list)

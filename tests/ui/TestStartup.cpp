@@ -1,5 +1,7 @@
+#include "FileContents.h"
 #include "FixedClock.h"
 #include "ScriptedDialogs.h"
+#include "StartedProgram.h"
 #include "TempHome.h"
 #include "app/LedgerApp.h"
 #include "app/Settings.h"
@@ -21,13 +23,6 @@ namespace {
 
 const QDateTime Sunday = QDateTime(QDate(2012, 5, 6), QTime(21, 3, 7));
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -37,13 +32,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // One run of the program's start, in the current temporary home.
-struct Run
-{
-    LedgerApp app;
-    BookDatabase book{app};
-    MainWindow window{app, book};
-};
-
 } // namespace
 
 class TestStartup : public QObject
@@ -67,14 +55,14 @@ void TestStartup::firstStartCreatesItsFiles()
     FixedClock clock(Sunday);
     ScriptedDialogs dialogs;
     {
-        Run run;
+        StartedProgram run(StartedProgram::Start::Later);
         run.window.start();
         QCOMPARE(contentOf(home.kelvorRoot() + QStringLiteral("用户注意.txt")),
                  GbkCodec::encode(QStringLiteral(
                      "本目录为数据保存目录,用户请勿手动修改或删除本目录下任何文件,以免相应的软件运行出错\r\n")));
         const QString book = home.bookDir() + QStringLiteral("home.mdb");
         QVERIFY(QFile::exists(book));
-        QCOMPARE(run.app.bookPath, book);
+        QCOMPARE(run.book.path(), book);
         QCOMPARE(run.window.windowTitle(),
                  QStringLiteral("棠溪舟家庭记账软件 v8.0 - ") + book + QStringLiteral(" - [家庭主要帐目]"));
         QCOMPARE(run.window.dateLine()->text(), QStringLiteral("今天是2012年05月06日,星期日"));
@@ -95,7 +83,7 @@ void TestStartup::reportImagesHaveTheirSizes()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run(StartedProgram::Start::Later);
     run.window.start();
     run.window.runStartupTask();
     const QList<QSize> sizes = {{51, 45}, {14, 14},  {16, 16},  {16, 16}, {16, 16},
@@ -114,7 +102,7 @@ void TestStartup::unusableRootFallsBack()
     TempHome home;
     home.makeRootUnusable();
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run(StartedProgram::Start::Later);
     run.window.start();
     const QString data = home.path() + QStringLiteral("/data/3d/棠溪舟家庭记账软件");
     QCOMPARE(run.app.dataDir, data);
@@ -130,7 +118,7 @@ void TestStartup::settingNamesAMissingBook()
     TempHome home;
     ScriptedDialogs dialogs;
     Settings(home.settingsFile(), LedgerApp::Title).write(QStringLiteral("数据库文件名"), QStringLiteral("旅行.mdb"));
-    Run run;
+    StartedProgram run(StartedProgram::Start::Later);
     run.window.start();
     QVERIFY(QFile::exists(home.bookDir() + QStringLiteral("旅行.mdb")));
     QVERIFY(!QFile::exists(home.bookDir() + QStringLiteral("home.mdb")));
@@ -143,9 +131,9 @@ void TestStartup::settingCannotLeaveTheBookFolder()
     ScriptedDialogs dialogs;
     Settings(home.settingsFile(), LedgerApp::Title)
         .write(QStringLiteral("数据库文件名"), QStringLiteral("../../evil.mdb"));
-    Run run;
+    StartedProgram run(StartedProgram::Start::Later);
     run.window.start();
-    QCOMPARE(run.app.bookPath, home.bookDir() + QStringLiteral("evil.mdb"));
+    QCOMPARE(run.book.path(), home.bookDir() + QStringLiteral("evil.mdb"));
     QVERIFY(!QFile::exists(home.kelvorRoot() + QStringLiteral("evil.mdb")));
     QVERIFY(!QFile::exists(home.path() + QStringLiteral("/evil.mdb")));
 }
@@ -158,7 +146,7 @@ void TestStartup::damagedBookIsLeftUntouched()
     const QByteArray junk = QByteArray("damaged book ").repeated(500);
     writeFile(path, junk);
 
-    Run run;
+    StartedProgram run(StartedProgram::Start::Later);
     dialogs.answerOk();
     run.window.start();
     run.window.show();
@@ -177,7 +165,7 @@ void TestStartup::appearanceAndWindowStateAreRestored()
     const Settings settings(home.settingsFile(), LedgerApp::Title);
     settings.write(QStringLiteral("切换外观"), QStringLiteral("真"));
     settings.write(QStringLiteral("位置"), QStringLiteral("3"));
-    Run run;
+    StartedProgram run(StartedProgram::Start::Later);
     run.window.start();
     run.window.show();
     run.window.runStartupTask();
@@ -214,8 +202,7 @@ void TestStartup::startRemovesUnfinishedBackupCopies()
     writeFile(backups + QStringLiteral("2012年5月5日9时.mdb.part"), "cut short");
     writeFile(backups + QStringLiteral("2012年5月5日9时.mdb.part-journal"), "cut short");
     writeFile(backups + QStringLiteral("2012年5月4日.mdb"), "a copy");
-    Run run;
-    run.window.start();
+    StartedProgram run;
     run.window.runStartupTask();
     QCOMPARE(QDir(backups).entryList(QDir::Files), QStringList{QStringLiteral("2012年5月4日.mdb")});
 }

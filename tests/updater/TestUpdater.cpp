@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "LoopbackHttpServer.h"
 #include "RecordingShell.h"
 #include "ScopedVariable.h"
@@ -26,12 +27,6 @@ const QString DownloadPath = QStringLiteral("/dl/kelvor-ledger");
 QString sha256Of(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // An installed program in a throwaway home, a local download server and its own temporary-files

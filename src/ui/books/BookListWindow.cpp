@@ -110,7 +110,7 @@ void BookListWindow::fill()
         item->setText(FileNameColumn, fileNameOfPath(path));
         item->setText(StatusColumn, header.hasPassword() ? QStringLiteral("已加密") : QStringLiteral("未加密"));
         item->setText(PathColumn, path);
-        if (BookFiles::isSameFile(path, m_app.bookPath)) {
+        if (BookFiles::isSameFile(path, m_book.path())) {
             m_list->setCurrentItem(item);
             m_list->scrollToItem(item);
         }
@@ -159,39 +159,11 @@ void BookListWindow::onOpen()
     QString typed;
     if (!passwordAllows(path, header, &typed))
         return;
-    const QString previousPassword = m_app.enteredPassword;
-    if (header.hasPassword())
-        m_app.enteredPassword = typed;
-    if (!switchTo(path, header.name)) {
-        m_app.enteredPassword = previousPassword;
-        return;
-    }
-    accept();
-}
-
-bool BookListWindow::switchTo(const QString &path, const QString &name)
-{
-    const QString previousFileName = m_app.bookFileName;
-    const QString previousName = m_app.bookName;
-    m_app.bookFileName = fileNameOfPath(path);
-    m_app.bookPath = m_app.pathInBookDir(m_app.bookFileName);
     // The name the list read: a damaged book is matched with the backup copies of that name.
-    m_app.bookName = name;
-    // Until the next access check the shared state would still describe the old book. A book
-    // of the Windows version is converted on the way; a damaged one may be restored.
-    if ((!m_book.reopen() || !m_book.readHeader()) && !BookRecovery::settle(this, m_book)) {
-        // The engine has said why; the program stays on the book it had.
-        m_app.bookFileName = previousFileName;
-        m_app.bookPath = m_app.pathInBookDir(previousFileName);
-        m_app.bookName = previousName;
-        // Should the old book not open either, the engine says so; the caption keeps its name.
-        if (m_book.reopen())
-            m_book.readHeader();
-        return false;
-    }
-    m_app.settings().write(Keys::BookFileName, m_app.bookFileName);
-    emit bookSwitched(name);
-    return true;
+    const QString password = header.hasPassword() ? typed : QString();
+    if (!m_book.switchTo(path, header.name, password, [this] { return BookRecovery::settle(this, m_book); }))
+        return;
+    accept();
 }
 
 void BookListWindow::onEdit()
@@ -230,7 +202,7 @@ void BookListWindow::onDelete()
     const QString path = selectedPath();
     if (path.isEmpty())
         return;
-    if (BookFiles::isSameFile(path, m_app.bookPath)) {
+    if (BookFiles::isSameFile(path, m_book.path())) {
         Dialogs::instance().message(this, QStringLiteral("操作错误"),
                                     QStringLiteral("使用中的帐本无法使用!请切换到其他帐本后再删除此帐本"),
                                     Dialogs::Icon::Information, Dialogs::Buttons::Ok);
@@ -253,12 +225,4 @@ void BookListWindow::onDelete()
         return;
     }
     fill();
-}
-
-void BookListWindow::done(int result)
-{
-    // The current book's connection may have been closed meanwhile; the windows behind rely on it.
-    m_book.bindCursor(m_book.mainCursor());
-    m_book.bindCursor(m_book.pickCursor());
-    QDialog::done(result);
 }

@@ -34,14 +34,6 @@ public:
 
     QTreeWidget *list() const { return m_list; }
 
-signals:
-    // The program now works on another book; the main window shows its name in the caption
-    // and fills its list again.
-    void bookSwitched(const QString &bookName);
-
-public slots:
-    void done(int result) override;
-
 private:
     void createPicture();
     void createList();
@@ -50,7 +42,6 @@ private:
     QString selectedPath() const;
     // Asks for the book's password when it has one; a correct clear-text password is hashed.
     bool passwordAllows(const QString &path, const BookHeader &header, QString *typed = nullptr);
-    bool switchTo(const QString &path, const QString &name);
     // Converts a book of the Windows version; a failure is told and leaves the file as it was.
     bool convertAccessBook(const QString &path);
 

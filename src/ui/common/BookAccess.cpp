@@ -1,6 +1,5 @@
 #include "BookAccess.h"
 
-#include "app/LedgerApp.h"
 #include "store/BookDatabase.h"
 #include "ui/common/PasswordQuestion.h"
 
@@ -10,13 +9,12 @@ bool check(QWidget *parent, BookDatabase &book)
 {
     if (!book.readHeader())
         return false;
-    LedgerApp &app = book.app();
-    if (app.bookPassword.isEmpty() || book.passwordOpensBook(app.enteredPassword))
+    if (!book.hasPassword() || book.passwordOpensBook(book.enteredPassword()))
         return true;
-    const PasswordQuestion question(questionTitle(app.bookName), QStringLiteral("授权密码错误"),
+    const PasswordQuestion question(questionTitle(book.name()), QStringLiteral("授权密码错误"),
                                     QStringLiteral("认证结果"));
     return question.ask(parent, [&](const QString &typed) {
-        app.enteredPassword = typed;
+        book.setEnteredPassword(typed);
         return book.passwordOpensBook(typed);
     });
 }

@@ -4,7 +4,6 @@
 #include "app/LedgerApp.h"
 #include "store/BookBackups.h"
 #include "store/BookDatabase.h"
-#include "store/BookRestore.h"
 #include "ui/common/Dialogs.h"
 
 namespace BookRecovery {
@@ -25,11 +24,10 @@ bool settle(QWidget *parent, BookDatabase &book)
     const std::optional<BookDamage> damage = book.takeDamage();
     if (!damage)
         return false;
-    LedgerApp &app = book.app();
     std::optional<BackupCopy> copy;
     // A report about a book that is no longer the current one is only told.
-    if (damage->path == app.bookPath)
-        copy = BookBackups(app.backupDir()).newestGoodCopyOf(app.bookFileName, app.bookName);
+    if (damage->path == book.path())
+        copy = BookBackups(book.app().backupDir()).newestGoodCopyOf(book.fileName(), book.name());
     if (!copy) {
         Dialogs::engineError(damage->message);
         return false;
@@ -37,17 +35,15 @@ bool settle(QWidget *parent, BookDatabase &book)
     if (!Dialogs::confirmAfterEngineError(parent, damage->message, offerText(*copy)))
         return false;
 
-    book.close();
-    const RestoreResult restored = BookRestore::restore(app.bookPath, copy->path, Clock::current().date());
+    const RestoreResult restored = book.restoreFrom(copy->path, Clock::current().date());
     if (!restored.ok) {
         Dialogs::engineError(restored.text());
         return false;
     }
-    book.damageRepaired(app.bookPath);
     Dialogs::notice(parent,
                     QStringLiteral("账本 %1 已用 %2 的备份恢复。\n损坏的文件保存为 %3")
-                        .arg(app.bookPath, copy->label(), restored.keptDamaged));
-    return book.reopen() && book.readHeader();
+                        .arg(book.path(), copy->label(), restored.keptDamaged));
+    return book.connection().isOpen();
 }
 
 } // namespace BookRecovery

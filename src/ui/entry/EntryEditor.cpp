@@ -7,7 +7,7 @@
 #include "app/TextHelpers.h"
 #include "store/BookDatabase.h"
 #include "store/EntryStore.h"
-#include "store/Transaction.h"
+#include "store/EntryWriter.h"
 #include "store/UsageCounters.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Pictures.h"
@@ -81,6 +81,12 @@ EntryEditor::EntryEditor(LedgerApp &app, BookDatabase &book) : QDialog(nullptr),
     m_pickerTimer->setInterval(100);
     connect(m_pickerTimer, &QTimer::timeout, this, &EntryEditor::openTagPicker);
     connect(m_tagMenu, &TagMenu::moreTagsChosen, m_pickerTimer, qOverload<>(&QTimer::start));
+
+    // An open editor belongs to the book it was opened on; it must not save into another one.
+    connect(&m_book, &BookDatabase::bookChanged, this, [this] {
+        if (isVisible())
+            close();
+    });
 }
 
 EntryEditor::~EntryEditor() = default;
@@ -358,13 +364,11 @@ void EntryEditor::onOk()
 
     // The entry and its counters are stored together or not at all. On a failure the engine has
     // told the user why, and the window keeps everything typed so that it can be saved again.
-    if (!m_book.ensureOpen())
+    const TypedEntry entry{kind, *amount, when, note, person};
+    EntryWriter writer(m_book);
+    const bool saved = m_mode == Mode::Add ? writer.add(entry) > 0 : writer.modify(m_entryNumber, entry);
+    if (!saved)
         return;
-    Transaction transaction(m_book.connection());
-    if (!transaction.isActive() || !saveEntry(kind, *amount, when, note, person)
-        || !countUses(kind, *amount, note, person) || !transaction.commit()) {
-        return;
-    }
 
     if (m_mode == Mode::Add && keepsOpenAfterAdd()) {
         readyForNextEntry();
@@ -373,22 +377,6 @@ void EntryEditor::onOk()
     m_added = false;
     accept();
     emit entriesChanged();
-}
-
-bool EntryEditor::saveEntry(EntryKind kind, double amount, const QDateTime &when, const QString &note,
-                            const QString &person)
-{
-    EntryStore store(m_book);
-    if (m_mode == Mode::Add)
-        return store.insert(kind, amount, when, note, person) > 0;
-    return store.update(m_entryNumber, kind, amount, when, note, person);
-}
-
-bool EntryEditor::countUses(EntryKind kind, double amount, const QString &note, const QString &person)
-{
-    UsageCounters counters(m_book);
-    return counters.countAmount(kind, amount) && (note.isEmpty() || counters.countEvent(kind, note))
-        && counters.countPerson(person);
 }
 
 bool EntryEditor::keepsOpenAfterAdd() const

@@ -103,8 +103,6 @@ private:
     void setAmountFromKeypad(const QString &amount);
     void closePickWindows();
 
-    bool saveEntry(EntryKind kind, double amount, const QDateTime &when, const QString &note, const QString &person);
-    bool countUses(EntryKind kind, double amount, const QString &note, const QString &person);
     bool keepsOpenAfterAdd() const;
     void readyForNextEntry();
 

@@ -278,7 +278,7 @@ void MainWindow::attachAnchors()
 
 void MainWindow::start()
 {
-    StoragePaths::chooseLocations(m_app);
+    m_book.setFile(StoragePaths::chooseLocations(m_app));
     prepareBookFile();
     m_book.setDamageListener([window = QPointer<MainWindow>(this)] {
         if (window)
@@ -289,14 +289,14 @@ void MainWindow::start()
         BookRecovery::settle(this, m_book);
     showDateLine();
     updateCaption();
-    m_book.bindCursor(m_book.mainCursor());
-    m_book.bindCursor(m_book.pickCursor());
     QTimer::singleShot(0, this, &MainWindow::runStartupTask);
     if (BookAccess::check(this, m_book))
         m_list->fill();
     const QDate today = Clock::current().date();
     m_filter->setRange(QDate(today.year(), today.month(), 1), today);
     m_updateCheck->runAtStartup();
+    // From now on another book, or the book restored from a backup, shows at once.
+    connect(&m_book, &BookDatabase::bookChanged, this, &MainWindow::onBookChanged, Qt::UniqueConnection);
 }
 
 void MainWindow::settleBookDamage()
@@ -308,17 +308,16 @@ void MainWindow::settleBookDamage()
         QTimer::singleShot(100, this, &MainWindow::settleBookDamage);
         return;
     }
-    if (BookRecovery::settle(this, m_book))
-        onBookSwitched(m_app.bookName);
+    BookRecovery::settle(this, m_book);
 }
 
 void MainWindow::prepareBookFile()
 {
     // Only a missing book is replaced by an empty one; a file that is there is never touched.
-    if (QFileInfo::exists(m_app.bookPath) || QFileInfo(m_app.bookPath).isSymLink())
+    if (QFileInfo::exists(m_book.path()) || QFileInfo(m_book.path()).isSymLink())
         return;
     QString failure;
-    if (!BookTemplate::writeTo(m_app.bookPath, &failure))
+    if (!BookTemplate::writeTo(m_book.path(), &failure))
         Dialogs::engineError(failure);
 }
 
@@ -330,7 +329,7 @@ void MainWindow::showDateLine()
 
 void MainWindow::updateCaption()
 {
-    setWindowTitle(m_app.captionFor(m_app.bookName));
+    setWindowTitle(m_app.captionFor(m_book.path(), m_book.name()));
 }
 
 void MainWindow::runStartupTask()
@@ -363,11 +362,17 @@ void MainWindow::restoreWindowState()
 
 EntryEditor &MainWindow::editor()
 {
-    if (!m_editor) {
-        m_editor = std::make_unique<EntryEditor>(m_app, m_book);
-        connect(m_editor.get(), &EntryEditor::entriesChanged, m_list, &RecordList::fill);
-    }
-    return *m_editor;
+    // One editor for the whole run, made when first needed.
+    return m_windows.get<EntryEditor>([this] {
+        auto *editor = new EntryEditor(m_app, m_book);
+        connect(editor, &EntryEditor::entriesChanged, m_list, &RecordList::fill);
+        return editor;
+    });
+}
+
+EntryEditor *MainWindow::entryEditor() const
+{
+    return m_windows.find<EntryEditor>();
 }
 
 void MainWindow::addEntry()
@@ -465,52 +470,54 @@ void MainWindow::onTrayEvent()
 void MainWindow::openBookList()
 {
     BookListWindow books(m_app, m_book, this);
-    connect(&books, &BookListWindow::bookSwitched, this, &MainWindow::onBookSwitched);
     books.exec();
 }
 
-void MainWindow::onBookSwitched(const QString &bookName)
+void MainWindow::onBookChanged()
 {
-    // An open editor belongs to the book it was opened on; it must not save into another one.
-    if (m_editor && m_editor->isVisible())
-        m_editor->close();
-    // Nor may the mobile entries window import with the old book's phones into the new one.
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *mobile = qobject_cast<MobileEntriesWindow *>(window))
-            mobile->close();
-    }
-    setWindowTitle(m_app.captionFor(bookName));
+    // The windows of the old book close themselves; the main window shows the new one.
+    updateCaption();
     m_list->fill();
 }
 
 void MainWindow::openNotepad()
 {
-    NotepadWindow::open(m_app, m_book, this);
+    NotepadWindow::open(m_app, m_book, m_windows, this);
 }
 
 void MainWindow::openStatistics()
 {
-    if (BookAccess::check(this, m_book))
-        StatisticsWindow::open(m_app, m_book);
+    if (!BookAccess::check(this, m_book))
+        return;
+    StatisticsWindow &window = m_windows.get<StatisticsWindow>([this] {
+        auto *window = new StatisticsWindow(m_app, m_book, m_statistics, m_windows);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->prepare();
+        return window;
+    });
+    window.showMaximized();
+    window.raise();
+    window.activateWindow();
 }
 
 void MainWindow::openOptions()
 {
-    if (!m_options) {
-        m_options = new OptionsWindow(m_app, this);
-        m_options->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    m_options->show();
-    m_options->raise();
-    m_options->activateWindow();
+    m_windows.show<OptionsWindow>([this] {
+        auto *window = new OptionsWindow(m_app, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    });
 }
 
 void MainWindow::openMobileEntries()
 {
     if (!BookAccess::check(this, m_book))
         return;
-    MobileEntriesWindow *window = MobileEntriesWindow::open(m_app, m_book);
-    connect(window, &MobileEntriesWindow::entriesImported, m_list, &RecordList::fill, Qt::UniqueConnection);
+    m_windows.show<MobileEntriesWindow>([this] {
+        auto *window = new MobileEntriesWindow(m_app, m_book);
+        connect(window, &MobileEntriesWindow::entriesImported, m_list, &RecordList::fill);
+        return window;
+    });
 }
 
 void MainWindow::checkForUpdate()
@@ -530,12 +537,12 @@ void MainWindow::showHomePage()
 
 void MainWindow::openContact()
 {
-    ContactWindow::showWindow();
+    m_windows.show<ContactWindow>([] { return new ContactWindow; });
 }
 
 void MainWindow::shareSelected()
 {
-    SharePage::shareSelected(m_app, *m_list);
+    SharePage::shareSelected(m_app, *m_list, m_windows);
 }
 
 void MainWindow::showListAsWebPage()
@@ -575,37 +582,16 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Other windows close first, while the book is still open, so that the notepad can offer
     // to save and an editor left open reports what it added.
-    closeOtherWindows();
+    const bool othersClosed = m_windows.closeAll();
     // A window that could not save what it holds (the notepad, when the book refused the write)
     // stays open, and so does the program, unless it was told to end.
-    if (!m_forcedExit && otherWindowStaysOpen()) {
+    if (!m_forcedExit && !othersClosed) {
         event->ignore();
         return;
     }
     shutDown();
     event->accept();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-}
-
-void MainWindow::closeOtherWindows()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *other : windows) {
-        if (other != this && other->isVisible() && other->isWindow())
-            other->close();
-    }
-    // Windows that delete themselves when closed go now, while the book and the shared state
-    // they work on are still there.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-bool MainWindow::otherWindowStaysOpen() const
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(), [this](const QWidget *other) {
-        const Qt::WindowType type = other->windowType();
-        return other != this && other->isVisible() && (type == Qt::Window || type == Qt::Dialog);
-    });
 }
 
 void MainWindow::closeFromSignal()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/common/SingleWindows.h"
+#include "ui/stats/StatisticsState.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -83,7 +86,7 @@ public:
     QPushButton *deleteButton() const { return m_deleteButton; }
     QPushButton *addButton() const { return m_addButton; }
     QToolButton *appearanceButton() const { return m_appearanceButton; }
-    EntryEditor *entryEditor() const { return m_editor.get(); }
+    EntryEditor *entryEditor() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -113,10 +116,8 @@ private:
     void onMonthRequested(const QString &monthKey);
     void exitProgram();
     void closeFromSignal();
-    void closeOtherWindows();
-    bool otherWindowStaysOpen() const;
     void onUpdaterStarted();
-    void onBookSwitched(const QString &bookName);
+    void onBookChanged();
     EntryEditor &editor();
 
     LedgerApp &m_app;
@@ -141,8 +142,8 @@ private:
     QMenu *m_systemMenu = nullptr;
     QMenu *m_listMenu = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
-    QPointer<OptionsWindow> m_options;
-    std::unique_ptr<EntryEditor> m_editor; // one editor for the whole program, made when first needed
+    StatisticsState m_statistics; // what the statistics remember for the whole run
+    SingleWindows m_windows;
     ExitSignals *m_exitSignals = nullptr;
     UpdateCheck *m_updateCheck = nullptr;
     QTimer *m_exitTimer = nullptr; // idle until an update is handed over; its first tick closes the program

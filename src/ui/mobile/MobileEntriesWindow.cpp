@@ -5,6 +5,7 @@
 #include "app/TextHelpers.h"
 #include "net/ServiceAddresses.h"
 #include "platform/GbkCodec.h"
+#include "store/BookDatabase.h"
 #include "store/MobileImport.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Pictures.h"
@@ -51,19 +52,6 @@ QString withoutBlanks(QString text)
 
 } // namespace
 
-MobileEntriesWindow *MobileEntriesWindow::open(LedgerApp &app, BookDatabase &book)
-{
-    static QPointer<MobileEntriesWindow> window;
-    if (!window) {
-        window = new MobileEntriesWindow(app, book);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
-}
-
 MobileEntriesWindow::MobileEntriesWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
     : QDialog(parent, Qt::Window), m_app(app), m_book(book)
 {
@@ -71,6 +59,8 @@ MobileEntriesWindow::MobileEntriesWindow(LedgerApp &app, BookDatabase &book, QWi
     setWindowTitle(QStringLiteral("手机记账"));
     setWindowIcon(Pictures::appIcon());
     setFixedSize(DesignWidth, DesignHeight);
+    setAttribute(Qt::WA_DeleteOnClose);
+    connect(&book, &BookDatabase::bookChanged, this, &QWidget::close);
     createPicture();
     createToolBar();
     createInstructionsPanel();

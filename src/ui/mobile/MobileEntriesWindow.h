@@ -32,10 +32,8 @@ public:
     static constexpr int DesignWidth = 613;
     static constexpr int DesignHeight = 339;
 
-    // The window on the current book: raised when it is open already, else made and shown. It
-    // has no owner and is deleted when it closes.
-    static MobileEntriesWindow *open(LedgerApp &app, BookDatabase &book);
-
+    // The window on the current book, without owner, deleted when it closes; it closes when
+    // another book becomes current, so that it never imports with one book's phones into another.
     MobileEntriesWindow(LedgerApp &app, BookDatabase &book, QWidget *parent = nullptr);
     ~MobileEntriesWindow() override;
 

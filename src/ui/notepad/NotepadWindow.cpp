@@ -3,11 +3,13 @@
 #include "app/Clock.h"
 #include "app/DateTexts.h"
 #include "app/LedgerApp.h"
+#include "store/BookDatabase.h"
 #include "store/PasswordHash.h"
 #include "ui/common/AnchorLayout.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/PasswordQuestion.h"
 #include "ui/common/Pictures.h"
+#include "ui/common/SingleWindows.h"
 #include "ui/common/WindowState.h"
 
 #include <QCloseEvent>
@@ -30,41 +32,24 @@ QString withPlainLineBreaks(QString text)
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-// The open notepad of each book: a second window on the same note could save an old text
-// over a newer one.
-QHash<QString, QPointer<NotepadWindow>> &openWindows()
-{
-    static QHash<QString, QPointer<NotepadWindow>> windows;
-    return windows;
-}
-
-bool raiseOpenWindow(const QString &bookPath)
-{
-    NotepadWindow *open = openWindows().value(bookPath);
-    if (!open)
-        return false;
-    open->show();
-    open->raise();
-    open->activateWindow();
-    return true;
-}
-
 } // namespace
 
-void NotepadWindow::open(LedgerApp &app, BookDatabase &book, QWidget *mainWindow)
+void NotepadWindow::open(LedgerApp &app, BookDatabase &book, SingleWindows &windows, QWidget *mainWindow)
 {
-    if (raiseOpenWindow(app.bookPath))
-        return;
-    if (NoteStore(app, book).storedPassword().isEmpty()) {
-        openWindow(app, book);
+    if (NotepadWindow *open = windows.find<NotepadWindow>()) {
+        SingleWindows::bringToFront(*open);
         return;
     }
-    QTimer::singleShot(10, mainWindow, [&app, &book] { askPassword(app, book); });
+    if (NoteStore(book).storedPassword().isEmpty()) {
+        openWindow(app, book, windows);
+        return;
+    }
+    QTimer::singleShot(10, mainWindow, [&app, &book, &windows] { askPassword(app, book, windows); });
 }
 
-NotepadWindow *NotepadWindow::askPassword(LedgerApp &app, BookDatabase &book)
+void NotepadWindow::askPassword(LedgerApp &app, BookDatabase &book, SingleWindows &windows)
 {
-    NoteStore store(app, book);
+    NoteStore store(book);
     QString stored;
     QString typed;
     const PasswordQuestion question(QStringLiteral("记事本已被加密,请输入密码"), QStringLiteral("对不起,密码错误"),
@@ -77,25 +62,23 @@ NotepadWindow *NotepadWindow::askPassword(LedgerApp &app, BookDatabase &book)
         },
         &typed);
     if (!accepted)
-        return nullptr;
+        return;
     if (!PasswordHash::isHash(stored))
         store.writePassword(PasswordHash::hash(typed));
-    return openWindow(app, book);
+    openWindow(app, book, windows);
 }
 
-NotepadWindow *NotepadWindow::openWindow(LedgerApp &app, BookDatabase &book)
+NotepadWindow &NotepadWindow::openWindow(LedgerApp &app, BookDatabase &book, SingleWindows &windows)
 {
-    if (raiseOpenWindow(app.bookPath))
-        return openWindows().value(app.bookPath);
-    auto *window = new NotepadWindow(app, book);
-    openWindows().insert(app.bookPath, window);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    return window;
+    return windows.show<NotepadWindow>([&app, &book] {
+        auto *window = new NotepadWindow(app, book);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    });
 }
 
 NotepadWindow::NotepadWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
-    : QDialog(parent, Qt::Window), m_app(app), m_store(app, book)
+    : QDialog(parent, Qt::Window), m_app(app), m_store(book)
 {
     setObjectName(QStringLiteral("notepadWindow"));
     setWindowTitle(QStringLiteral("私密记事本"));
@@ -103,6 +86,9 @@ NotepadWindow::NotepadWindow(LedgerApp &app, BookDatabase &book, QWidget *parent
     resize(DesignWidth, DesignHeight);
     createControls();
     attachAnchors();
+    // The note belongs to its book: when another book becomes current the window closes, with
+    // the offer to save into its own book.
+    connect(&book, &BookDatabase::bookChanged, this, &QWidget::close);
     m_loadedText = withPlainLineBreaks(readNote());
     m_textBox->setPlainText(m_loadedText);
     restoreWindowState();

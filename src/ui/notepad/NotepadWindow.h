@@ -8,6 +8,7 @@ class BookDatabase;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class SingleWindows;
 struct LedgerApp;
 
 // "私密记事本": the free-text note that every book carries, optionally behind a password of its
@@ -20,13 +21,12 @@ public:
     static constexpr int DesignWidth = 626;
     static constexpr int DesignHeight = 429;
 
-    // The menu item "私密记事本": opens the window at once, or, when the note has a password,
-    // asks for it shortly after, once the menu has closed.
-    static void open(LedgerApp &app, BookDatabase &book, QWidget *mainWindow);
-    // Asks for the note's password and opens the window when it is right.
-    static NotepadWindow *askPassword(LedgerApp &app, BookDatabase &book);
-    // A new window on the current book's note, shown; it deletes itself when closed.
-    static NotepadWindow *openWindow(LedgerApp &app, BookDatabase &book);
+    // The menu item "私密记事本": brings the open window to the front, or opens it at once, or,
+    // when the note has a password, asks for it shortly after, once the menu has closed. One
+    // window at a time: a second window on the same note could save an old text over a newer one.
+    static void open(LedgerApp &app, BookDatabase &book, SingleWindows &windows, QWidget *mainWindow);
+    // The window on the current book's note, shown without asking; it deletes itself when closed.
+    static NotepadWindow &openWindow(LedgerApp &app, BookDatabase &book, SingleWindows &windows);
 
     NotepadWindow(LedgerApp &app, BookDatabase &book, QWidget *parent = nullptr);
     ~NotepadWindow() override;
@@ -43,6 +43,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Asks for the note's password and opens the window when it is right.
+    static void askPassword(LedgerApp &app, BookDatabase &book, SingleWindows &windows);
     void createControls();
     void attachAnchors();
     void restoreWindowState();

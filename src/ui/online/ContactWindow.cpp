@@ -27,24 +27,7 @@ const QString ContactDetails = QStringLiteral("客户服务\n"
                                               "\n"
                                               "使用中的意见和建议, 也欢迎在软件主页留言.");
 
-QPointer<ContactWindow> &theWindow()
-{
-    static QPointer<ContactWindow> window;
-    return window;
-}
-
 } // namespace
-
-ContactWindow *ContactWindow::showWindow()
-{
-    QPointer<ContactWindow> &window = theWindow();
-    if (!window)
-        window = new ContactWindow;
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
-}
 
 ContactWindow::ContactWindow() : QDialog(nullptr)
 {

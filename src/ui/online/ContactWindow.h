@@ -15,13 +15,12 @@ public:
     static constexpr int DesignWidth = 477;
     static constexpr int DesignHeight = 375;
 
-    static ContactWindow *showWindow();
-
     QLabel *homePageLink() const { return m_homePageLink; }
     QPushButton *closeButton() const { return m_close; }
 
-private:
     ContactWindow();
+
+private:
     QLayout *createHeader();
     QLayout *createDetails();
     QLayout *createButtons();

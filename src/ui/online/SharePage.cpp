@@ -98,7 +98,7 @@ QString SharePage::pathFor(const LedgerApp &app)
     return app.dataDir + QStringLiteral("/WeiBoShare.htm");
 }
 
-void SharePage::shareSelected(const LedgerApp &app, const QTableView &list)
+void SharePage::shareSelected(const LedgerApp &app, const QTableView &list, SingleWindows &windows)
 {
     const QModelIndexList selected = list.selectionModel()->selectedRows();
     if (selected.isEmpty())
@@ -118,5 +118,5 @@ void SharePage::shareSelected(const LedgerApp &app, const QTableView &list)
         Dialogs::notice(list.window(), message);
         return;
     }
-    WebInfoWindow::show(Caption, path);
+    WebInfoWindow::show(windows, Caption, path);
 }

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 class QTableView;
+class SingleWindows;
 struct LedgerApp;
 
 // "分享到微博": one entry of the main list as a line of text on a small local page, with the
@@ -37,5 +38,5 @@ public:
 
     // The list menu item: the selected row, when it holds an entry, is written as the page and
     // shown. The empty row and the totals row hold nothing to share.
-    static void shareSelected(const LedgerApp &app, const QTableView &list);
+    static void shareSelected(const LedgerApp &app, const QTableView &list, SingleWindows &windows);
 };

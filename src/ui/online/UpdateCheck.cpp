@@ -1,11 +1,12 @@
 #include "UpdateCheck.h"
 
 #include "app/LedgerApp.h"
+#include "net/ServiceAddresses.h"
+#include "net/VersionFile.h"
 #include "net/WebAddress.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/WindowState.h"
 #include "ui/online/OpenInBrowser.h"
-#include "ui/online/VersionFile.h"
 #include "updater/UpdateHandOff.h"
 
 #include <QCoreApplication>
@@ -85,11 +86,16 @@ void UpdateCheck::showNotice()
 
 bool UpdateCheck::offerUpdate(const VersionInfo &info, const QString &runningVersion, bool manual, bool forced)
 {
-    if (!info.isNewerThan(runningVersion) || !info.canBeInstalled()) {
-        if (manual) {
-            Dialogs::instance().message(m_window, QStringLiteral("检测结果"), QStringLiteral("您的版本是最新的!"),
-                                        Dialogs::Icon::Information, Dialogs::Buttons::Ok);
-        }
+    if (!info.isNewerThan(runningVersion)) {
+        if (manual)
+            tellResult(QStringLiteral("您的版本是最新的!"));
+        return false;
+    }
+    if (!info.canBeInstalled()) {
+        // A newer version exists, but its download cannot be checked: saying that this version
+        // is the newest would be false, and installing it unchecked is not done.
+        if (manual)
+            tellResult(notInstallableMessage(info.latestVersion));
         return false;
     }
     if (m_window)
@@ -134,6 +140,19 @@ UpdateHandOff UpdateCheck::handOffFor(const VersionInfo &info) const
     handOff.programFile = QCoreApplication::applicationFilePath();
     handOff.pid = QCoreApplication::applicationPid();
     return handOff;
+}
+
+void UpdateCheck::tellResult(const QString &text)
+{
+    Dialogs::instance().message(m_window, QStringLiteral("检测结果"), text, Dialogs::Icon::Information,
+                                Dialogs::Buttons::Ok);
+}
+
+QString UpdateCheck::notInstallableMessage(const QString &latestVersion)
+{
+    return QStringLiteral("网上最新的版本号为:V") + latestVersion
+        + QStringLiteral("\r\n这个版本无法自动升级,请到软件主页下载安装:\r\n")
+        + ServiceAddresses::homePage().toDisplayString();
 }
 
 void UpdateCheck::restoreWindow()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "net/VersionInfo.h"
 #include "ui/online/UpdaterLauncher.h"
-#include "ui/online/VersionInfo.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,7 +17,8 @@ struct UpdateHandOff;
 // The update check: once per run the version file is fetched on a worker thread; its notice is
 // shown in the main window's header, and a newer version is offered (or, for a version that
 // must upgrade, handed to the updater without asking). The menu item "检测升级" and a click on
-// an update notice compare again with what was fetched at start.
+// an update notice compare again with what was fetched at start, and say what they found: the
+// newest version, a newer one that is offered, or a newer one that can only be had by hand.
 //
 // When the updater has been started, updaterStarted() is emitted: the main window then hides
 // and arms its exit timer, so that the program ends and the updater can replace it.
@@ -55,6 +56,10 @@ private:
     void onVersionInfo(const VersionInfo &info);
     void showNotice();
     void restoreWindow();
+    // The answer to a check the user asked for, titled "检测结果".
+    void tellResult(const QString &text);
+    // A newer version whose download cannot be checked: where to get it by hand.
+    static QString notInstallableMessage(const QString &latestVersion);
     bool startUpdater(const VersionInfo &info);
     UpdateHandOff handOffFor(const VersionInfo &info) const;
 

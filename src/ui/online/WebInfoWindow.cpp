@@ -2,6 +2,7 @@
 
 #include "ui/common/AnchorLayout.h"
 #include "ui/common/Pictures.h"
+#include "ui/common/SingleWindows.h"
 #include "ui/common/WebView.h"
 
 #include <QAction>
@@ -18,21 +19,13 @@ const QString DefaultTitle = QStringLiteral("网页信息");
 constexpr int ClientHeight = 480;
 constexpr int RuleHeight = 2;
 
-QPointer<WebInfoWindow> &openWindow()
-{
-    static QPointer<WebInfoWindow> window;
-    return window;
-}
-
 } // namespace
 
-WebInfoWindow *WebInfoWindow::show(const QString &caption, const QString &address)
+WebInfoWindow *WebInfoWindow::show(SingleWindows &windows, const QString &caption, const QString &address)
 {
-    QPointer<WebInfoWindow> &window = openWindow();
-    if (!window)
-        window = new WebInfoWindow;
-    window->showPage(caption, address);
-    return window;
+    WebInfoWindow &window = windows.get<WebInfoWindow>([] { return new WebInfoWindow; });
+    window.showPage(caption, address);
+    return &window;
 }
 
 WebInfoWindow::WebInfoWindow() : QMainWindow(nullptr)

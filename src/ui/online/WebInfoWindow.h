@@ -5,6 +5,7 @@
 
 class QAction;
 class QToolBar;
+class SingleWindows;
 class WebView;
 
 // "网页信息": one page, a local file or a web address, in the embedded HTML view under a browsing
@@ -19,7 +20,7 @@ public:
 
     // Shows the page with the caption as the window's title ("网页信息" when the caption is
     // empty). A window that is open already shows the new page, which becomes its home page.
-    static WebInfoWindow *show(const QString &caption, const QString &address);
+    static WebInfoWindow *show(SingleWindows &windows, const QString &caption, const QString &address);
     using QMainWindow::show;
 
     WebView *view() const { return m_view; }

@@ -22,7 +22,7 @@ void ExitSequence::run(QWidget *mainWindow)
     mainWindow->hide();
 
     const ExitBackup::Outcome backup =
-        ExitBackup(m_app.settings(), m_app.backupDir()).run(m_app.bookPath, m_app.bookFileName);
+        ExitBackup(m_app.settings(), m_app.backupDir()).run(m_book.path(), m_book.fileName());
     // Said, so that nobody counts on a copy that is not there.
     if (!backup.problem.isEmpty())
         ProblemReport::tell(backup.problem);

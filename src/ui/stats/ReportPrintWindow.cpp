@@ -1,7 +1,9 @@
 #include "ReportPrintWindow.h"
 
+#include "store/BookDatabase.h"
 #include "ui/common/AnchorLayout.h"
 #include "ui/common/Pictures.h"
+#include "ui/common/SingleWindows.h"
 #include "ui/common/WebView.h"
 #include "ui/stats/StatisticsState.h"
 
@@ -14,21 +16,18 @@ constexpr int ButtonWidth = 90;
 constexpr int ButtonHeight = 28;
 constexpr int Margin = 8;
 
-QPointer<ReportPrintWindow> &openWindow()
-{
-    static QPointer<ReportPrintWindow> window;
-    return window;
-}
-
 } // namespace
 
-ReportPrintWindow *ReportPrintWindow::open(const StatisticsState &state)
+ReportPrintWindow *ReportPrintWindow::open(SingleWindows &windows, BookDatabase &book, const StatisticsState &state)
 {
-    QPointer<ReportPrintWindow> &window = openWindow();
-    if (!window)
-        window = new ReportPrintWindow;
-    window->showReport(state);
-    return window;
+    ReportPrintWindow &window = windows.get<ReportPrintWindow>([&book] {
+        auto *made = new ReportPrintWindow;
+        // The report is of the book it was made from.
+        QObject::connect(&book, &BookDatabase::bookChanged, made, &QWidget::close);
+        return made;
+    });
+    window.showReport(state);
+    return &window;
 }
 
 ReportPrintWindow::ReportPrintWindow() : QMainWindow(nullptr)

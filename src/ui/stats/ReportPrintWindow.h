@@ -2,7 +2,9 @@
 
 #include <QMainWindow>
 
+class BookDatabase;
 class QPushButton;
+class SingleWindows;
 class WebView;
 struct StatisticsState;
 
@@ -15,8 +17,9 @@ public:
     static constexpr int DesignHeight = 416;
 
     // Shows the page of printPagePath captioned with reportTitle, maximised, modeless and without
-    // a parent. A window that is open already shows the new report.
-    static ReportPrintWindow *open(const StatisticsState &state);
+    // a parent. A window that is open already shows the new report. It closes when another book
+    // becomes current.
+    static ReportPrintWindow *open(SingleWindows &windows, BookDatabase &book, const StatisticsState &state);
 
     WebView *view() const { return m_view; }
     QPushButton *printButton() const { return m_print; }

@@ -5,7 +5,7 @@
 #include <QString>
 
 // What the statistics remember for the whole run of the program: neither closing the
-// statistics window nor opening another book resets it.
+// statistics window nor opening another book resets it. The main window keeps it.
 struct StatisticsState
 {
     // Months between the current month and the month the month step labels show.
@@ -20,6 +20,4 @@ struct StatisticsState
     KnownKeys knownYears;
     KnownKeys knownMonths;
     KnownKeys knownDays;
-
-    static StatisticsState &shared();
 };

@@ -2,17 +2,21 @@
 
 #include "app/Clock.h"
 #include "app/LedgerApp.h"
+#include "app/TextHelpers.h"
+#include "report/PeriodDates.h"
+#include "store/BookDatabase.h"
 #include "ui/common/AnchorLayout.h"
 #include "ui/common/DateRangeCheck.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Pictures.h"
 #include "ui/common/WebView.h"
 #include "ui/stats/ClickLabel.h"
 #include "ui/stats/DateRangePanel.h"
 #include "ui/stats/DayChartPanel.h"
 #include "ui/stats/FlatButton.h"
-#include "ui/stats/KeywordQuery.h"
+#include "ui/stats/KeywordForm.h"
 #include "ui/stats/MonthChartPanel.h"
-#include "ui/stats/PeriodDates.h"
+#include "ui/stats/ReportPrintWindow.h"
 #include "ui/stats/ShareBreakdown.h"
 #include "ui/stats/StatisticsState.h"
 
@@ -41,32 +45,11 @@ constexpr int SwitchWidth = 120;
 constexpr int SwitchHeight = 28;
 constexpr int ListViewHeight = PageHeight - SwitchHeight - 12;
 
-QPointer<StatisticsWindow> &openWindow()
-{
-    static QPointer<StatisticsWindow> window;
-    return window;
-}
-
 } // namespace
 
-StatisticsWindow *StatisticsWindow::open(LedgerApp &app, BookDatabase &book)
-{
-    QPointer<StatisticsWindow> &window = openWindow();
-    if (window) {
-        window->showMaximized();
-        window->raise();
-        window->activateWindow();
-        return window;
-    }
-    window = new StatisticsWindow(app, book, StatisticsState::shared());
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->prepare();
-    window->showMaximized();
-    return window;
-}
-
-StatisticsWindow::StatisticsWindow(LedgerApp &app, BookDatabase &book, StatisticsState &state)
-    : QMainWindow(nullptr), m_app(app), m_state(state), m_pages(app, book, state)
+StatisticsWindow::StatisticsWindow(LedgerApp &app, BookDatabase &book, StatisticsState &state, SingleWindows &windows)
+    : QMainWindow(nullptr), m_book(book), m_windows(windows), m_state(state), m_queries(book), m_dir(app),
+      m_pages(m_dir, m_queries), m_keywordReport(m_dir, m_queries)
 {
     setObjectName(QStringLiteral("statisticsWindow"));
     setWindowIcon(Pictures::appIcon());
@@ -83,6 +66,8 @@ StatisticsWindow::StatisticsWindow(LedgerApp &app, BookDatabase &book, Statistic
     createSharePages(book);
     createChartPages();
     connect(m_tabs, &QTabWidget::currentChanged, this, &StatisticsWindow::onTabChanged);
+    // Its pages are of the book it was opened on.
+    connect(&book, &BookDatabase::bookChanged, this, &QWidget::close);
 
     m_dateLinkTimer = new QTimer(this);
     m_dateLinkTimer->setInterval(1000);
@@ -150,8 +135,10 @@ void StatisticsWindow::createSharePages(BookDatabase &book)
     m_tabs->addTab(m_personShares, QStringLiteral("按经手人统计"));
     m_noteShares = new ShareBreakdown(ShareBreakdown::Field::Note, book, m_state);
     m_tabs->addTab(m_noteShares, QStringLiteral("按收支说明统计"));
-    m_keywordQuery = new KeywordQuery(m_app, book, m_state);
-    m_tabs->addTab(m_keywordQuery, QStringLiteral("按关键词统计"));
+    m_keywordForm = new KeywordForm(book);
+    m_keywordForm->setObjectName(QStringLiteral("keywordForm"));
+    m_tabs->addTab(m_keywordForm, QStringLiteral("按关键词统计"));
+    connect(m_keywordForm, &KeywordForm::runRequested, this, &StatisticsWindow::onKeywordRun);
 }
 
 void StatisticsWindow::createListPage(Tab tab, const QString &title, WebView *&view)
@@ -221,7 +208,7 @@ void StatisticsWindow::prepare()
     runYearlyPass();
     runMonthlyPass();
     runDailyPass();
-    m_keywordQuery->fillKeywords(false);
+    m_keywordForm->fillKeywords(false);
     // By person, then by note; each page reads its sums once for both sides, when it is first
     // shown, so that the opening waits only for the pages in front.
     m_personShares->computeWhenShown();
@@ -229,16 +216,24 @@ void StatisticsWindow::prepare()
     onThisMonth();
 }
 
+void StatisticsWindow::tellIfFailed(const WrittenPage &page)
+{
+    if (!page.written())
+        Dialogs::engineError(page.error);
+}
+
 void StatisticsWindow::runYearlyPass()
 {
     const ReportPages::Pass pass = m_pages.yearlyPass();
+    tellIfFailed(pass.page);
     for (const GroupSum &row : pass.rows) {
+        m_state.knownYears.add(row.key);
         m_personShares->addPeriod(row.key);
         m_noteShares->addPeriod(row.key);
         m_monthChart->addYear(row.key);
     }
     if (m_yearlyView->currentUrl().isEmpty())
-        m_yearlyView->navigate(pass.path);
+        m_yearlyView->navigate(pass.page.path);
     m_personShares->selectFirstPeriod();
     m_noteShares->selectFirstPeriod();
     m_monthChart->selectLatestYear();
@@ -248,20 +243,26 @@ void StatisticsWindow::runMonthlyPass()
 {
     m_dayChart->clearMonths();
     const ReportPages::Pass pass = m_pages.monthlyPass();
-    for (const GroupSum &row : pass.rows)
+    tellIfFailed(pass.page);
+    for (const GroupSum &row : pass.rows) {
+        m_state.knownMonths.add(row.key);
         m_dayChart->addMonth(row.key);
+    }
     m_monthChart->fill(pass.rows, pass.scale);
     if (m_monthlyView->currentUrl().isEmpty())
-        m_monthlyView->navigate(pass.path);
+        m_monthlyView->navigate(pass.page.path);
     m_dayChart->selectLatestMonth();
 }
 
 void StatisticsWindow::runDailyPass()
 {
     const ReportPages::Pass pass = m_pages.dailyPass();
+    tellIfFailed(pass.page);
+    for (const GroupSum &row : pass.rows)
+        m_state.knownDays.add(row.key);
     m_dayChart->fill(pass.rows, pass.scale);
     if (m_dailyView->currentUrl().isEmpty())
-        m_dailyView->navigate(pass.path);
+        m_dailyView->navigate(pass.page.path);
 }
 
 void StatisticsWindow::onDayChartChoice()
@@ -310,16 +311,14 @@ void StatisticsWindow::onLast30Days()
 
 void StatisticsWindow::showDates(PeriodButton button, const QList<QDate> &dates, const QString &titlePrefix)
 {
-    m_pages.listReport(dates);
-    showPeriodPage(ReportPages::PeriodPage, titlePrefix + PeriodDates::description(dates) + u')', true);
+    showPeriodPage(m_pages.listReport(dates), titlePrefix + PeriodDates::description(dates) + u')', true);
     setMonthStepsVisible(button == ThisMonth || button == LastMonth);
     selectLook(button);
 }
 
 void StatisticsWindow::onAllRecords()
 {
-    m_pages.allRecordsReport();
-    showPeriodPage(ReportPages::PeriodPage, QStringLiteral("所有记录"), true);
+    showPeriodPage(m_pages.allRecordsReport(), QStringLiteral("所有记录"), true);
     setMonthStepsVisible(false);
     selectLook(AllRecords);
 }
@@ -328,9 +327,8 @@ void StatisticsWindow::onMonthStep(int delta)
 {
     m_state.monthOffset += delta;
     const QDate month = today().addMonths(m_state.monthOffset);
-    m_pages.listReport(PeriodDates::wholeMonth(month));
-    showPeriodPage(ReportPages::PeriodPage, QStringLiteral("指定日期统计 (%1/%2)").arg(month.year()).arg(month.month()),
-                   true);
+    showPeriodPage(m_pages.listReport(PeriodDates::wholeMonth(month)),
+                   QStringLiteral("指定日期统计 (%1/%2)").arg(month.year()).arg(month.month()), true);
     selectLook(-1);
     setMonthStepsVisible(true);
 }
@@ -352,18 +350,20 @@ void StatisticsWindow::onRangeRun()
     if (!DateRangeCheck::accepts(start, end, m_rangePanel->endPicker()))
         return;
     m_rangePanel->hide();
-    m_pages.rangeReport(start, end);
-    showPeriodPage(ReportPages::RangePage,
+    showPeriodPage(m_pages.rangeReport(start, end),
                    QStringLiteral("指定日期统计 (时间段 ") + PeriodDates::dayKey(start) + QStringLiteral(" - ")
                        + PeriodDates::dayKey(end) + u')',
                    false);
 }
 
-void StatisticsWindow::showPeriodPage(const QString &fileName, const QString &title, bool withHint)
+void StatisticsWindow::showPeriodPage(const WrittenPage &page, const QString &title, bool withHint)
 {
+    tellIfFailed(page);
+    // The single-day page leads back to the period page written last.
+    m_state.backTarget = page.path;
     m_state.reportTitle = title;
     setWindowTitle(withHint ? title + ClickHint : title);
-    m_periodView->navigate(m_pages.pathOf(fileName));
+    m_periodView->navigate(page.path);
 }
 
 void StatisticsWindow::selectLook(int button)
@@ -385,5 +385,26 @@ void StatisticsWindow::onTabChanged(int index)
 
 void StatisticsWindow::onDateLinkTimer()
 {
-    m_pages.onTimer(*m_periodView);
+    const std::optional<QString> day = ReportPages::followedDayLink(m_periodView->currentUrl());
+    if (!day)
+        return;
+    const WrittenPage page = m_pages.singleDayPage(*day, m_state.backTarget);
+    tellIfFailed(page);
+    m_periodView->navigate(page.path);
+}
+
+void StatisticsWindow::onKeywordRun()
+{
+    const KeywordReport::Request request = m_keywordForm->request();
+    const KeywordReport::Result result = m_keywordReport.write(request);
+    // No window shows an older page as this report.
+    if (!result.page.written()) {
+        Dialogs::engineError(result.page.error);
+        return;
+    }
+    m_state.reportTitle = QStringLiteral("指定关键词统计 （") + m_keywordForm->regionText() + QStringLiteral("：")
+        + request.keyword + QStringLiteral("） ") + (request.income ? QStringLiteral("收入") : QStringLiteral("支出"))
+        + QStringLiteral("总计:") + amountText(result.total);
+    m_state.printPagePath = result.page.path;
+    ReportPrintWindow::open(m_windows, m_book, m_state);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "ui/stats/ReportPages.h"
+#include "report/KeywordReport.h"
+#include "report/ReportDirectory.h"
+#include "report/ReportPages.h"
+#include "store/StatisticsQueries.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -8,11 +11,12 @@
 #include <array>
 
 class BookDatabase;
+class SingleWindows;
 class ClickLabel;
 class DateRangePanel;
 class DayChartPanel;
 class FlatButton;
-class KeywordQuery;
+class KeywordForm;
 class MonthChartPanel;
 class QPushButton;
 class QTabWidget;
@@ -36,11 +40,9 @@ public:
     enum Tab { PeriodTab, DailyTab, MonthlyTab, YearlyTab, PersonTab, NoteTab, KeywordTab };
     enum PeriodButton { ThisMonth, LastMonth, ThisWeek, LastWeek, Last7Days, Last30Days, AllRecords, DateRange };
 
-    // Builds the window on the current book, writes its pages and shows it maximised on the
-    // current month. A window that is open already is brought to the front.
-    static StatisticsWindow *open(LedgerApp &app, BookDatabase &book);
-
-    StatisticsWindow(LedgerApp &app, BookDatabase &book, StatisticsState &state);
+    // The window on the current book; it closes when another book becomes current.
+    // Report windows it opens go on the program's shelf of single windows.
+    StatisticsWindow(LedgerApp &app, BookDatabase &book, StatisticsState &state, SingleWindows &windows);
     ~StatisticsWindow() override;
 
     // Everything the opening does before the window is shown.
@@ -81,8 +83,6 @@ public:
     QTimer *dateLinkTimer() const { return m_dateLinkTimer; }
     ShareBreakdown *personShares() const { return m_personShares; }
     ShareBreakdown *noteShares() const { return m_noteShares; }
-    KeywordQuery *keywordQuery() const { return m_keywordQuery; }
-    ReportPages &pages() { return m_pages; }
 
 private:
     QWidget *createPage(const QString &title);
@@ -95,15 +95,23 @@ private:
 
     // A period button's list report: "tongji4A.htm" in the period view, captioned.
     void showDates(PeriodButton button, const QList<QDate> &dates, const QString &titlePrefix);
-    void showPeriodPage(const QString &fileName, const QString &title, bool withHint);
+    void showPeriodPage(const WrittenPage &page, const QString &title, bool withHint);
     void selectLook(int button);
     void setMonthStepsVisible(bool visible);
     void onDayChartChoice();
+    // "统计" of the keyword page: its page in the report print window.
+    void onKeywordRun();
+    // A page that could not be written is told; the user sees no older page as the new one.
+    void tellIfFailed(const WrittenPage &page);
     QDate today() const;
 
-    LedgerApp &m_app;
+    BookDatabase &m_book;
+    SingleWindows &m_windows;
     StatisticsState &m_state;
+    StatisticsQueries m_queries;
+    ReportDirectory m_dir;
     ReportPages m_pages;
+    KeywordReport m_keywordReport;
 
     QTabWidget *m_tabs = nullptr;
     std::array<FlatButton *, 8> m_buttons{};
@@ -121,5 +129,5 @@ private:
     QTimer *m_dateLinkTimer = nullptr;
     ShareBreakdown *m_personShares = nullptr;
     ShareBreakdown *m_noteShares = nullptr;
-    KeywordQuery *m_keywordQuery = nullptr;
+    KeywordForm *m_keywordForm = nullptr;
 };

@@ -1,5 +1,7 @@
+#include "FileContents.h"
 #include "FixedClock.h"
 #include "ScriptedDialogs.h"
+#include "StartedProgram.h"
 #include "TempHome.h"
 #include "app/LedgerApp.h"
 #include "app/Settings.h"
@@ -34,14 +36,6 @@ namespace {
 using Kind = ScriptedDialogs::Shown::Kind;
 
 // One run of the program in the current temporary home, started on its current book.
-struct Run
-{
-    Run() { window.start(); }
-    LedgerApp app;
-    BookDatabase book{app};
-    MainWindow window{app, book};
-};
-
 void makeBook(const QString &path, const QString &name, const QString &stored = QString())
 {
     QVERIFY(BookTemplate::writeTo(path));
@@ -54,13 +48,6 @@ BookHeader headerOf(const QString &path)
 {
     BookPeek peek;
     return peek.peekBookHeader(path);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
 }
 
 QTreeWidgetItem *rowOf(const BookListWindow &list, const QString &fileName)
@@ -111,7 +98,6 @@ private slots:
     void refusedPasswordLeavesEverythingAsItWas_data();
     void refusedPasswordLeavesEverythingAsItWas();
     void switchingToAnOpenBookKeepsTheTypedPassword();
-    void closingReopensTheCurrentBook();
 
     void proposesTheNextFreeBookName();
     void newBookFileNames_data();
@@ -133,7 +119,7 @@ void TestBookList::listsTheBooksAndSelectsTheCurrentOne()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     makeBook(home.bookDir() + QStringLiteral("我的账目1.mdb"), QStringLiteral("私房钱"),
              PasswordHash::hash(QStringLiteral("x")));
     makeBook(home.bookDir() + QStringLiteral("旅行.MDB"), QStringLiteral("旅行"));
@@ -186,11 +172,11 @@ void TestBookList::switchesToAProtectedBookInAnyLetterCase()
     ScriptedDialogs dialogs;
     const QString target = home.bookDir() + QStringLiteral("我的账目1.mdb");
     {
-        Run run;
+        StartedProgram run;
         // An older book keeps its password in clear; it is hashed once it has been typed.
         makeBook(target, QStringLiteral("私房钱"), QStringLiteral("secret"));
         BookListWindow list(run.app, run.book, &run.window);
-        QSignalSpy switched(&list, &BookListWindow::bookSwitched);
+        QSignalSpy switched(&run.book, &BookDatabase::bookChanged);
         list.list()->setCurrentItem(rowOf(list, QStringLiteral("我的账目1.mdb")));
         dialogs.answerText(QStringLiteral("SeCRET"));
         list.onOpen();
@@ -203,14 +189,13 @@ void TestBookList::switchesToAProtectedBookInAnyLetterCase()
 
         QCOMPARE(list.result(), int(QDialog::Accepted));
         QCOMPARE(switched.size(), 1);
-        QCOMPARE(switched.first().first().toString(), QStringLiteral("私房钱"));
-        QCOMPARE(run.app.bookFileName, QStringLiteral("我的账目1.mdb"));
-        QCOMPARE(run.app.bookPath, target);
-        QCOMPARE(run.app.captionFor(QStringLiteral("私房钱")),
+        QCOMPARE(run.book.fileName(), QStringLiteral("我的账目1.mdb"));
+        QCOMPARE(run.book.path(), target);
+        QCOMPARE(run.window.windowTitle(),
                  QStringLiteral("棠溪舟家庭记账软件 v8.0 - ") + target + QStringLiteral(" - [私房钱]"));
-        QCOMPARE(run.app.enteredPassword, QStringLiteral("SeCRET"));
+        QCOMPARE(run.book.enteredPassword(), QStringLiteral("SeCRET"));
         QCOMPARE(run.book.connection().filePath(), target);
-        QCOMPARE(run.app.bookName, QStringLiteral("私房钱"));
+        QCOMPARE(run.book.name(), QStringLiteral("私房钱"));
         QCOMPARE(Settings(home.settingsFile(), LedgerApp::Title).read(QStringLiteral("数据库文件名")),
                  QStringLiteral("我的账目1.mdb"));
         const QString stored = headerOf(target).password;
@@ -224,8 +209,8 @@ void TestBookList::switchesToAProtectedBookInAnyLetterCase()
 
     // The next start opens the same book, which asks for its password again.
     dialogs.answerText(QStringLiteral("secret"));
-    Run next;
-    QCOMPARE(next.app.bookPath, target);
+    StartedProgram next;
+    QCOMPARE(next.book.path(), target);
     QVERIFY(next.window.windowTitle().endsWith(QStringLiteral(" - [私房钱]")));
     QCOMPARE(dialogs.shown().size(), 2);
     QCOMPARE(dialogs.unexpected(), 0);
@@ -246,12 +231,12 @@ void TestBookList::refusedPasswordLeavesEverythingAsItWas()
     QFETCH(bool, complaint);
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     makeBook(home.bookDir() + QStringLiteral("b.mdb"), QStringLiteral("私房钱"),
              PasswordHash::hash(QStringLiteral("secret")));
-    const QString before = run.app.bookPath;
+    const QString before = run.book.path();
     BookListWindow list(run.app, run.book, &run.window);
-    QSignalSpy switched(&list, &BookListWindow::bookSwitched);
+    QSignalSpy switched(&run.book, &BookDatabase::bookChanged);
     list.list()->setCurrentItem(rowOf(list, QStringLiteral("b.mdb")));
     if (answer)
         dialogs.answerText(*answer);
@@ -268,9 +253,9 @@ void TestBookList::refusedPasswordLeavesEverythingAsItWas()
         QCOMPARE(dialogs.last().icon, Dialogs::Icon::Information);
     }
     QCOMPARE(switched.size(), 0);
-    QCOMPARE(run.app.bookPath, before);
+    QCOMPARE(run.book.path(), before);
     QCOMPARE(run.book.connection().filePath(), before);
-    QVERIFY(run.app.enteredPassword.isEmpty());
+    QVERIFY(run.book.enteredPassword().isEmpty());
     QVERIFY(!QFile::exists(home.settingsFile()));
 }
 
@@ -278,37 +263,22 @@ void TestBookList::switchingToAnOpenBookKeepsTheTypedPassword()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
-    run.app.enteredPassword = QStringLiteral("earlier");
+    StartedProgram run;
+    run.book.setEnteredPassword(QStringLiteral("earlier"));
     makeBook(home.bookDir() + QStringLiteral("b.mdb"), QStringLiteral("公开"));
     BookListWindow list(run.app, run.book, &run.window);
     list.list()->setCurrentItem(rowOf(list, QStringLiteral("b.mdb")));
     list.onOpen();
     QVERIFY(dialogs.shown().isEmpty());
-    QCOMPARE(run.app.bookPath, home.bookDir() + QStringLiteral("b.mdb"));
-    QCOMPARE(run.app.enteredPassword, QStringLiteral("earlier"));
-}
-
-void TestBookList::closingReopensTheCurrentBook()
-{
-    TempHome home;
-    ScriptedDialogs dialogs;
-    Run run;
-    BookListWindow list(run.app, run.book, &run.window);
-    run.book.close();
-    button(list, QStringLiteral("取消(&E)"))->click();
-    QCOMPARE(list.result(), int(QDialog::Rejected));
-    QVERIFY(run.book.connection().isOpen());
-    QCOMPARE(run.book.mainCursor().connection(), &run.book.connection());
-    QVERIFY(run.book.mainCursor().open(QStringLiteral("home_zbname"), Recordset::Source::Table));
-    QVERIFY(run.book.pickCursor().open(QStringLiteral("home_zbname"), Recordset::Source::Table));
+    QCOMPARE(run.book.path(), home.bookDir() + QStringLiteral("b.mdb"));
+    QCOMPARE(run.book.enteredPassword(), QStringLiteral("earlier"));
 }
 
 void TestBookList::proposesTheNextFreeBookName()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     makeBook(home.bookDir() + QStringLiteral("我的账目1.mdb"), QStringLiteral("一"));
     makeBook(home.bookDir() + QStringLiteral("我的账目2.mdb"), QStringLiteral("二"));
     BookPeek peek;
@@ -338,7 +308,7 @@ void TestBookList::newBookFileNames()
     QFETCH(bool, listed);
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     BookListWindow list(run.app, run.book, &run.window);
     onNextBookWindow([typed](NewBookWindow *window) {
         window->nameBox()->setText(QStringLiteral("出门"));
@@ -356,14 +326,14 @@ void TestBookList::newBookFileNames()
     QCOMPARE(rowOf(list, created) != nullptr, listed);
     if (listed)
         QCOMPARE(rowOf(list, created)->text(BookListWindow::StatusColumn), QStringLiteral("未加密"));
-    QCOMPARE(run.app.bookPath, home.bookDir() + QStringLiteral("home.mdb"));
+    QCOMPARE(run.book.path(), home.bookDir() + QStringLiteral("home.mdb"));
 }
 
 void TestBookList::refusesEmptyFieldsExistingFilesAndUnwritableNames()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     const QString existing = home.bookDir() + QStringLiteral("旧账.mdb");
     makeBook(existing, QStringLiteral("旧账"), PasswordHash::hash(QStringLiteral("p")));
     const QByteArray before = contentOf(existing);
@@ -425,7 +395,7 @@ void TestBookList::doubleClickEditsAndKeepsAnUnchangedPassword()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     const QString path = home.bookDir() + QStringLiteral("b.mdb");
     const QString stored = PasswordHash::hash(QStringLiteral("secret"));
     makeBook(path, QStringLiteral("私房钱"), stored);
@@ -460,15 +430,15 @@ void TestBookList::doubleClickEditsAndKeepsAnUnchangedPassword()
     QCOMPARE(headerOf(path).password, stored);
     QCOMPARE(rowOf(list, QStringLiteral("b.mdb"))->text(BookListWindow::NameColumn), QStringLiteral("小金库"));
     // Editing is no switch, and the typed password is not kept.
-    QCOMPARE(run.app.bookPath, home.bookDir() + QStringLiteral("home.mdb"));
-    QVERIFY(run.app.enteredPassword.isEmpty());
+    QCOMPARE(run.book.path(), home.bookDir() + QStringLiteral("home.mdb"));
+    QVERIFY(run.book.enteredPassword().isEmpty());
 }
 
 void TestBookList::editClearsOrReplacesThePassword()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     const QString path = home.bookDir() + QStringLiteral("b.mdb");
     makeBook(path, QStringLiteral("私房钱"), PasswordHash::hash(QStringLiteral("secret")));
     BookPeek peek;
@@ -504,9 +474,10 @@ void TestBookList::refusesToDeleteTheBookInUse()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     // The same file, written another way, is still the book in use.
-    run.app.bookPath = home.bookDir() + QStringLiteral("../Data//home.mdb");
+    run.app.dataDir += QStringLiteral("/../") + LedgerApp::Title;
+    run.book.setFile(QStringLiteral("home.mdb"));
     BookListWindow list(run.app, run.book, &run.window);
     list.list()->setCurrentItem(rowOf(list, QStringLiteral("home.mdb")));
     dialogs.answerOk();
@@ -539,7 +510,7 @@ void TestBookList::deletionNeedsBothConfirmationsAndThePassword()
     QFETCH(bool, deleted);
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     const QString path = home.bookDir() + QStringLiteral("b.mdb");
     makeBook(path, QStringLiteral("私房钱"), PasswordHash::hash(QStringLiteral("secret")));
     BookListWindow list(run.app, run.book, &run.window);
@@ -581,7 +552,7 @@ void TestBookList::failedSwitchStaysOnTheCurrentBook()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     const QString other = home.bookDir() + QStringLiteral("旅行.mdb");
     makeBook(other, QStringLiteral("旅行"));
     BookListWindow list(run.app, run.book, &run.window);
@@ -596,8 +567,8 @@ void TestBookList::failedSwitchStaysOnTheCurrentBook()
     button(list, QStringLiteral("确定(&Y)"))->click();
     QVERIFY(list.result() != QDialog::Accepted);
     QVERIFY(dialogs.last().text.contains(other));
-    QCOMPARE(run.app.bookPath, home.bookDir() + QStringLiteral("home.mdb"));
-    QCOMPARE(run.app.bookName, QStringLiteral("家庭主要帐目"));
+    QCOMPARE(run.book.path(), home.bookDir() + QStringLiteral("home.mdb"));
+    QCOMPARE(run.book.name(), QStringLiteral("家庭主要帐目"));
     QCOMPARE(Settings(home.settingsFile(), LedgerApp::Title).read(QStringLiteral("数据库文件名")), QString());
     QVERIFY(run.book.connection().isOpen());
     QCOMPARE(run.book.connection().filePath(), home.bookDir() + QStringLiteral("home.mdb"));
@@ -607,7 +578,7 @@ void TestBookList::failedDeletionIsReported()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     const QString path = home.bookDir() + QStringLiteral("b.mdb");
     makeBook(path, QStringLiteral("旧账"));
     BookListWindow list(run.app, run.book, &run.window);
@@ -629,13 +600,12 @@ void TestBookList::switchThroughTheMainWindow()
     TempHome home;
     ScriptedDialogs dialogs;
     FixedClock clock(QDateTime(QDate(2012, 5, 10), QTime(9, 0)));
-    Run run;
+    StartedProgram run;
     const QString other = home.bookDir() + QStringLiteral("旅行.mdb");
     makeBook(other, QStringLiteral("旅行"));
     {
-        LedgerApp otherApp;
-        otherApp.bookPath = other;
-        BookDatabase otherBook(otherApp);
+        BookDatabase otherBook(run.app);
+        otherBook.setFile(QStringLiteral("旅行.mdb"));
         EntryStore(otherBook).insert(EntryKind::Expense, 88, QDateTime(QDate(2012, 5, 3), QTime(8, 0)),
                                      QStringLiteral("车票"), QStringLiteral("自己"));
     }
@@ -668,7 +638,7 @@ void TestBookList::newProtectedBook()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     BookListWindow list(run.app, run.book, &run.window);
     onNextBookWindow([](NewBookWindow *window) {
         window->nameBox()->setText(QStringLiteral("私房钱"));
@@ -692,7 +662,7 @@ void TestBookList::newProtectedBook()
     list.list()->setCurrentItem(rowOf(list, QStringLiteral("私房.mdb")));
     dialogs.answerText(QStringLiteral("secret1"));
     list.onOpen();
-    QCOMPARE(run.app.bookPath, path);
+    QCOMPARE(run.book.path(), path);
     QCOMPARE(dialogs.last().title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
 }
 

@@ -1,5 +1,7 @@
 #include "FileSizeLimit.h"
+#include "LegacyFixtures.h"
 #include "ScriptedDialogs.h"
+#include "StartedProgram.h"
 #include "TempHome.h"
 #include "app/LedgerApp.h"
 #include "app/Settings.h"
@@ -30,14 +32,6 @@ namespace {
 using Kind = ScriptedDialogs::Shown::Kind;
 
 // One run of the program in the current temporary home, started on its current book.
-struct Run
-{
-    Run() { window.start(); }
-    LedgerApp app;
-    BookDatabase book{app};
-    MainWindow window{app, book};
-};
-
 QByteArray hashOf(const QString &path)
 {
     QFile file(path);
@@ -88,6 +82,7 @@ class TestOldBooks : public QObject
 {
     Q_OBJECT
 private slots:
+    void init();
     void startConvertsTheBookNamedBySettings_data();
     void startConvertsTheBookNamedBySettings();
     void startOnAFileThatIsNoBookSaysWhyOnce();
@@ -98,6 +93,11 @@ private slots:
     void deletingAnOldProtectedBookChecksItsPassword();
     void failedConversionKeepsTheCurrentBook();
 };
+
+void TestOldBooks::init()
+{
+    REQUIRE_LEGACY_FIXTURES(FixtureDir);
+}
 
 void TestOldBooks::startConvertsTheBookNamedBySettings_data()
 {
@@ -129,7 +129,7 @@ void TestOldBooks::startConvertsTheBookNamedBySettings()
     if (!password.isEmpty())
         dialogs.answerText(password);
 
-    Run run;
+    StartedProgram run;
     QCOMPARE(run.window.windowTitle(),
              QStringLiteral("棠溪舟家庭记账软件 v8.0 - ") + path + QStringLiteral(" - [") + name + u']');
     const RecordList *list = run.window.recordList();
@@ -139,7 +139,7 @@ void TestOldBooks::startConvertsTheBookNamedBySettings()
     QCOMPARE(dialogs.shown().size(), password.isEmpty() ? 0 : 1);
     if (!password.isEmpty()) {
         QCOMPARE(dialogs.last().title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
-        QVERIFY(PasswordHash::isHash(run.app.bookPassword));
+        QVERIFY(PasswordHash::isHash(run.book.storedPassword()));
     }
     QCOMPARE(dialogs.unexpected(), 0);
 
@@ -147,7 +147,7 @@ void TestOldBooks::startConvertsTheBookNamedBySettings()
     QCOMPARE(hashOf(path + QStringLiteral(".access")), hashOf(fixture(fixtureName)));
     QCOMPARE(filesIn(home.bookDir()), (QStringList{QStringLiteral("旧账.mdb"), QStringLiteral("旧账.mdb.access")}));
     if (fixtureName == QLatin1String("family-2012.mdb"))
-        QCOMPARE(NoteStore(run.app, run.book).read().text, QStringLiteral("存折密码在抽屉里\r\n第二行"));
+        QCOMPARE(NoteStore(run.book).read().text, QStringLiteral("存折密码在抽屉里\r\n第二行"));
 }
 
 void TestOldBooks::startOnAFileThatIsNoBookSaysWhyOnce()
@@ -157,7 +157,7 @@ void TestOldBooks::startOnAFileThatIsNoBookSaysWhyOnce()
     const QString path = place(home, QStringLiteral("not-a-book.mdb"), QStringLiteral("通讯录.mdb"));
     useAtStart(home, QStringLiteral("通讯录.mdb"));
     dialogs.answerOk();
-    Run run;
+    StartedProgram run;
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.last().text, QStringLiteral("文件 %1 不是账本(其中没有账本的表 home_zbname),没有转换").arg(path));
     QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 0);
@@ -177,7 +177,7 @@ void TestOldBooks::listShowsOldBooksWithoutChangingThem()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     const QStringList fixtures = {QStringLiteral("empty.mdb"), QStringLiteral("family-2012.mdb"),
                                   QStringLiteral("protected.mdb"), QStringLiteral("not-a-book.mdb")};
     for (const QString &name : fixtures)
@@ -214,7 +214,7 @@ void TestOldBooks::switchingConvertsOnlyAfterThePassword()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     const QString path = place(home, QStringLiteral("protected.mdb"), QStringLiteral("私房钱.mdb"));
     BookListWindow list(run.app, run.book, &run.window);
     list.list()->setCurrentItem(rowOf(list, QStringLiteral("私房钱.mdb")));
@@ -226,7 +226,7 @@ void TestOldBooks::switchingConvertsOnlyAfterThePassword()
     QCOMPARE(dialogs.last().text, QStringLiteral("对不起,授权密码错误"));
     QCOMPARE(hashOf(path), hashOf(fixture(QStringLiteral("protected.mdb"))));
     QVERIFY(!QFile::exists(path + QStringLiteral(".access")));
-    QCOMPARE(run.app.bookPath, home.bookDir() + QStringLiteral("home.mdb"));
+    QCOMPARE(run.book.path(), home.bookDir() + QStringLiteral("home.mdb"));
 
     dialogs.clear();
     dialogs.answerText(QStringLiteral("secret1"));
@@ -234,8 +234,8 @@ void TestOldBooks::switchingConvertsOnlyAfterThePassword()
     QCOMPARE(list.result(), int(QDialog::Accepted));
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.last().title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
-    QCOMPARE(run.app.bookPath, path);
-    QCOMPARE(run.app.bookName, QStringLiteral("私房钱"));
+    QCOMPARE(run.book.path(), path);
+    QCOMPARE(run.book.name(), QStringLiteral("私房钱"));
     QCOMPARE(hashOf(path + QStringLiteral(".access")), hashOf(fixture(QStringLiteral("protected.mdb"))));
     QVERIFY(PasswordHash::isHash(BookPeek().peekBookHeader(path).password));
     // The main list opens without asking again in this run.
@@ -250,7 +250,7 @@ void TestOldBooks::editingConvertsTheBookFirst()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     const QString path = place(home, QStringLiteral("family-2012.mdb"), QStringLiteral("2012.mdb"));
     BookListWindow list(run.app, run.book, &run.window);
     list.list()->setCurrentItem(rowOf(list, QStringLiteral("2012.mdb")));
@@ -286,7 +286,7 @@ void TestOldBooks::deletingAnOldProtectedBookChecksItsPassword()
     QFETCH(bool, deleted);
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     const QString path = place(home, QStringLiteral("protected.mdb"), QStringLiteral("私房钱.mdb"));
     BookListWindow list(run.app, run.book, &run.window);
     list.list()->setCurrentItem(rowOf(list, QStringLiteral("私房钱.mdb")));
@@ -308,7 +308,7 @@ void TestOldBooks::failedConversionKeepsTheCurrentBook()
 {
     TempHome home;
     ScriptedDialogs dialogs;
-    Run run;
+    StartedProgram run;
     const QString path = place(home, QStringLiteral("family-2012.mdb"), QStringLiteral("2012.mdb"));
     BookListWindow list(run.app, run.book, &run.window);
     list.list()->setCurrentItem(rowOf(list, QStringLiteral("2012.mdb")));
@@ -325,8 +325,8 @@ void TestOldBooks::failedConversionKeepsTheCurrentBook()
         qPrintable(dialogs.last().text));
     QCOMPARE(hashOf(path), hashOf(fixture(QStringLiteral("family-2012.mdb"))));
     QCOMPARE(filesIn(home.bookDir()), (QStringList{QStringLiteral("2012.mdb"), QStringLiteral("home.mdb")}));
-    QCOMPARE(run.app.bookPath, home.bookDir() + QStringLiteral("home.mdb"));
-    QCOMPARE(run.app.bookName, QStringLiteral("家庭主要帐目"));
+    QCOMPARE(run.book.path(), home.bookDir() + QStringLiteral("home.mdb"));
+    QCOMPARE(run.book.name(), QStringLiteral("家庭主要帐目"));
     QVERIFY(run.book.connection().isOpen());
     QCOMPARE(Settings(home.settingsFile(), LedgerApp::Title).read(QStringLiteral("数据库文件名")), QString());
 }

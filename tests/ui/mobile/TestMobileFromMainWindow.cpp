@@ -151,7 +151,7 @@ void TestMobileFromMainWindow::switchingBooksClosesTheWindow()
         list->onOpen();
     });
     systemMenuItem(main, "bookListAction")->trigger();
-    QCOMPARE(fixture.app.bookPath, fixture.home.bookDir() + QStringLiteral("旅行.mdb"));
+    QCOMPARE(fixture.database.path(), fixture.home.bookDir() + QStringLiteral("旅行.mdb"));
     QTRY_VERIFY(openMobileWindows().isEmpty());
 }
 

@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "store/BookTemplate.h"
 #include "store/PasswordHash.h"
+#include "ui/common/SingleWindows.h"
 #include "ui/notepad/NotepadWindow.h"
 
 #include <QApplication>
@@ -29,17 +30,6 @@ QList<NotepadWindow *> openNotepads()
             found.append(notepad);
     return found;
 }
-
-// Notepad windows refer to their book: any left open go before the book does.
-struct WindowsGone
-{
-    ~WindowsGone()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (qobject_cast<NotepadWindow *>(widget))
-                delete widget;
-    }
-};
 
 // Closes the window like its close box and lets it go away.
 void closeAndDestroy(NotepadWindow *window)
@@ -83,7 +73,7 @@ private slots:
     void noteSavedByAnotherCopyIsNotOverwritten();
     void settingChangingAndClearingThePassword();
     void windowStateIsRemembered();
-    void aSwitchedBookKeepsItsOwnNote();
+    void aSwitchedBookClosesTheWindowAndKeepsItsOwnNote();
 };
 
 void TestNotepad::opensAtOnceWithoutPassword()
@@ -91,9 +81,9 @@ void TestNotepad::opensAtOnceWithoutPassword()
     TempHome home;
     ScriptedDialogs dialogs;
     TestBook book(home.dataDir());
-    WindowsGone windowsGone;
+    SingleWindows windows;
     QWidget mainWindow;
-    NotepadWindow::open(book.app(), book.book(), &mainWindow);
+    NotepadWindow::open(book.app(), book.book(), windows, &mainWindow);
 
     QCOMPARE(openNotepads().size(), 1);
     NotepadWindow *window = openNotepads().first();
@@ -139,13 +129,13 @@ void TestNotepad::passwordIsAskedOnceTheMenuHasClosed()
     TempHome home;
     ScriptedDialogs dialogs;
     TestBook book(home.dataDir());
-    WindowsGone windowsGone;
+    SingleWindows windows;
     setColumn(book, QStringLiteral("Mypass"), stored);
     answer ? dialogs.answerText(*answer) : dialogs.cancelText();
     if (complaint)
         dialogs.answerOk();
     QWidget mainWindow;
-    NotepadWindow::open(book.app(), book.book(), &mainWindow);
+    NotepadWindow::open(book.app(), book.book(), windows, &mainWindow);
 
     // Nothing happens while the menu is still closing.
     QVERIFY(dialogs.shown().isEmpty());
@@ -177,20 +167,20 @@ void TestNotepad::closingAsksOnlyAfterAChange()
     ScriptedDialogs dialogs;
     FixedClock clock(Saved);
     TestBook book(home.dataDir());
-    WindowsGone windowsGone;
+    SingleWindows windows;
 
-    closeAndDestroy(NotepadWindow::openWindow(book.app(), book.book()));
+    closeAndDestroy(&NotepadWindow::openWindow(book.app(), book.book(), windows));
     QVERIFY(dialogs.shown().isEmpty());
     QVERIFY(column(book, QStringLiteral("ModifyTime")).isEmpty());
 
-    NotepadWindow *window = NotepadWindow::openWindow(book.app(), book.book());
+    NotepadWindow *window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
     window->textBox()->setPlainText(QStringLiteral("不存"));
     dialogs.answerNo();
     closeAndDestroy(window);
     QCOMPARE(dialogs.shown().size(), 1);
     QVERIFY(column(book, QStringLiteral("MyTexts")).isEmpty());
 
-    window = NotepadWindow::openWindow(book.app(), book.book());
+    window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
     window->textBox()->setPlainText(QStringLiteral("存折密码在抽屉里\n第二行"));
     dialogs.answerYes();
     closeAndDestroy(window);
@@ -202,7 +192,7 @@ void TestNotepad::closingAsksOnlyAfterAChange()
     QCOMPARE(column(book, QStringLiteral("MyTexts")), QStringLiteral("存折密码在抽屉里\n第二行"));
     QCOMPARE(column(book, QStringLiteral("ModifyTime")), QStringLiteral("2012/05/08 21:30:05"));
 
-    window = NotepadWindow::openWindow(book.app(), book.book());
+    window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
     QCOMPARE(window->textBox()->toPlainText(), QStringLiteral("存折密码在抽屉里\n第二行"));
     QVERIFY(window->modifiedLabel()->isVisible());
     QCOMPARE(window->modifiedLabel()->text(), QStringLiteral("上次修改时间 2012/05/08 21:30:05"));
@@ -210,7 +200,7 @@ void TestNotepad::closingAsksOnlyAfterAChange()
 
     // A note written with Windows line breaks is no change either.
     setColumn(book, QStringLiteral("MyTexts"), QStringLiteral("一\r\n二"));
-    closeAndDestroy(NotepadWindow::openWindow(book.app(), book.book()));
+    closeAndDestroy(&NotepadWindow::openWindow(book.app(), book.book(), windows));
     QCOMPARE(dialogs.shown().size(), 2);
     QCOMPARE(dialogs.unexpected(), 0);
 }
@@ -221,11 +211,11 @@ void TestNotepad::refusedSaveKeepsTheWindowAndTheText()
     ScriptedDialogs dialogs;
     FixedClock clock(Saved);
     TestBook book(home.dataDir());
-    WindowsGone windowsGone;
+    SingleWindows windows;
     QVERIFY(book.book().connection().execute(
         QStringLiteral("create trigger refuse before update on home_texts begin select raise(abort, 'locked'); end")));
 
-    NotepadWindow *window = NotepadWindow::openWindow(book.app(), book.book());
+    NotepadWindow *window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
     window->textBox()->setPlainText(QStringLiteral("银行卡号"));
     dialogs.answerYes();
     dialogs.answerOk();
@@ -251,9 +241,9 @@ void TestNotepad::noteSavedByAnotherCopyIsNotOverwritten()
     ScriptedDialogs dialogs;
     FixedClock clock(Saved);
     TestBook book(home.dataDir());
-    WindowsGone windowsGone;
+    SingleWindows windows;
 
-    NotepadWindow *window = NotepadWindow::openWindow(book.app(), book.book());
+    NotepadWindow *window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
     setColumn(book, QStringLiteral("MyTexts"), QStringLiteral("另一个窗口写的"));
     closeAndDestroy(window);
     QVERIFY(dialogs.shown().isEmpty());
@@ -265,8 +255,8 @@ void TestNotepad::settingChangingAndClearingThePassword()
     TempHome home;
     ScriptedDialogs dialogs;
     TestBook book(home.dataDir());
-    WindowsGone windowsGone;
-    NotepadWindow *window = NotepadWindow::openWindow(book.app(), book.book());
+    SingleWindows windows;
+    NotepadWindow *window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
     QPushButton *button = passwordButton(window);
     const auto stored = [&book] { return column(book, QStringLiteral("Mypass")); };
 
@@ -329,41 +319,42 @@ void TestNotepad::windowStateIsRemembered()
     TempHome home;
     ScriptedDialogs dialogs;
     TestBook book(home.dataDir());
-    WindowsGone windowsGone;
-    NotepadWindow *window = NotepadWindow::openWindow(book.app(), book.book());
+    SingleWindows windows;
+    NotepadWindow *window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
     QVERIFY(!window->isMaximized());
     window->showMaximized();
     closeAndDestroy(window);
     QCOMPARE(book.app().settings().read(QStringLiteral("私密记事本位置")), QStringLiteral("3"));
 
-    window = NotepadWindow::openWindow(book.app(), book.book());
+    window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
     QVERIFY(window->isMaximized());
     window->showNormal();
     closeAndDestroy(window);
     QCOMPARE(book.app().settings().read(QStringLiteral("私密记事本位置")), QStringLiteral("0"));
 }
 
-void TestNotepad::aSwitchedBookKeepsItsOwnNote()
+void TestNotepad::aSwitchedBookClosesTheWindowAndKeepsItsOwnNote()
 {
     TempHome home;
     ScriptedDialogs dialogs;
     TestBook book(home.dataDir(), QStringLiteral("a.mdb"));
-    WindowsGone windowsGone;
+    SingleWindows windows;
     const QString other = home.bookDir() + QStringLiteral("b.mdb");
     QVERIFY(BookTemplate::writeTo(other));
-    NotepadWindow *window = NotepadWindow::openWindow(book.app(), book.book());
+    NotepadWindow *window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
 
-    // The book list switches the program to another book while the notepad stays open.
-    book.app().bookPath = other;
-    QVERIFY(book.book().reopen());
+    // The program switches to another book while the notepad holds a changed text: the window
+    // closes with the offer to save, into its own book.
+    QPointer<NotepadWindow> guard(window);
     window->textBox()->setPlainText(QStringLiteral("甲的记事"));
     dialogs.answerYes();
-    closeAndDestroy(window);
+    QVERIFY(book.book().switchTo(other, QString(), QString(), {}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(guard.isNull());
     QCOMPARE(dialogs.shown().size(), 1);
 
     QVERIFY(column(book, QStringLiteral("MyTexts")).isEmpty()); // book b, now the current one
-    book.app().bookPath = home.bookDir() + QStringLiteral("a.mdb");
-    QVERIFY(book.book().reopen());
+    QVERIFY(book.book().switchTo(home.bookDir() + QStringLiteral("a.mdb"), QString(), QString(), {}));
     QCOMPARE(column(book, QStringLiteral("MyTexts")), QStringLiteral("甲的记事"));
 }
 

@@ -39,6 +39,16 @@ QByteArray versionFile(const QString &latest, const QString &forced = QString(),
     return GbkCodec::encode(text);
 }
 
+// The version file with one key given a value that cannot work, such as "最新版SHA256=abc123".
+QByteArray withKeyReplaced(const QByteArray &versionFile, const QString &replacement)
+{
+    QString file = GbkCodec::decode(versionFile);
+    const QString key = replacement.left(replacement.indexOf(u'=') + 1);
+    const qsizetype at = file.lastIndexOf(key);
+    file.replace(at, file.indexOf(QStringLiteral("\r\n"), at) - at, replacement);
+    return GbkCodec::encode(file);
+}
+
 // A home with its own temporary-files folder, a local update host and a stand-in updater.
 struct UpdateHome
 {
@@ -117,6 +127,8 @@ private slots:
     void startupOffer_data();
     void startupOffer();
     void newestVersionIsReportedOnlyWhenAsked();
+    void askedCheckSaysWhatItFound_data();
+    void askedCheckSaysWhatItFound();
     void unreachableHostGivesNothing();
     void updateNoticeRunsTheComparison();
     void otherNoticeOpensItsAddress_data();
@@ -171,13 +183,8 @@ void TestUpdateCheck::startupOffer()
     QFETCH(QString, broken);
 
     UpdateHome home;
-    QString file = GbkCodec::decode(versionFile(latest, forced));
-    if (!broken.isEmpty()) {
-        const QString key = broken.left(broken.indexOf(u'=') + 1);
-        const qsizetype at = file.lastIndexOf(key);
-        file.replace(at, file.indexOf(QStringLiteral("\r\n"), at) - at, broken);
-    }
-    home.server.serve(VersionPath, GbkCodec::encode(file));
+    const QByteArray file = versionFile(latest, forced);
+    home.server.serve(VersionPath, broken.isEmpty() ? file : withKeyReplaced(file, broken));
     CheckedWindow checked(home);
     QSignalSpy updaterStarted(&checked.check, &UpdateCheck::updaterStarted);
     if (asked)
@@ -252,6 +259,66 @@ void TestUpdateCheck::newestVersionIsReportedOnlyWhenAsked()
     verifyNewestReported(home.dialogs);
     QCOMPARE(home.server.requestsFor(VersionPath).size(), 1); // the menu does not fetch again
     QVERIFY(home.shell.programs.isEmpty());
+}
+
+void TestUpdateCheck::askedCheckSaysWhatItFound_data()
+{
+    QTest::addColumn<QString>("latest");
+    QTest::addColumn<QString>("broken"); // a key of the version file given a value that cannot work
+    QTest::addColumn<QString>("said"); // the question, or the text of the result
+
+    const QString byHand = QStringLiteral("网上最新的版本号为:V8.01\r\n这个版本无法自动升级,请到软件主页下载安装:\r\n"
+                                          "https://home.test.example/ledger/");
+    QTest::newRow("newer, can be checked") << "8.01"
+                                           << "" << questionFor(QStringLiteral("8.01"));
+    QTest::newRow("newer, no digest") << "8.01"
+                                      << "最新版SHA256=" << byHand;
+    QTest::newRow("newer, digest cut short") << "8.01"
+                                             << "最新版SHA256=abc123" << byHand;
+    QTest::newRow("newer, no download address") << "8.01"
+                                                << "最新版下载地址=" << byHand;
+    QTest::newRow("same version") << "8.0"
+                                  << ""
+                                  << "您的版本是最新的!";
+    QTest::newRow("not newer by enough") << "8.00000001"
+                                         << "最新版SHA256="
+                                         << "您的版本是最新的!";
+}
+
+void TestUpdateCheck::askedCheckSaysWhatItFound()
+{
+    QFETCH(QString, latest);
+    QFETCH(QString, broken);
+    QFETCH(QString, said);
+    const bool offered = said.endsWith(QStringLiteral("是否更新?"));
+
+    UpdateHome home;
+    const ScopedVariable homePage("KELVOR_HOME_PAGE", "https://home.test.example/ledger/");
+    const QByteArray file = versionFile(latest, QString(), QStringLiteral("[升级提示]新版本发布"));
+    home.server.serve(VersionPath, broken.isEmpty() ? file : withKeyReplaced(file, broken));
+    CheckedWindow checked(home);
+    if (offered)
+        home.dialogs.answerNo();
+    QVERIFY(checked.runAtStartup());
+    // At start only an update that can be installed is spoken of.
+    QCOMPARE(home.dialogs.shown().size(), offered ? 1 : 0);
+
+    // "检测升级" and a click on the update notice say the same.
+    for (const bool fromNotice : {false, true}) {
+        home.dialogs.clear();
+        offered ? home.dialogs.answerNo() : home.dialogs.answerOk();
+        if (fromNotice)
+            QTest::mouseClick(checked.notice, Qt::LeftButton);
+        else
+            checked.check.checkFromMenu();
+        QCOMPARE(home.dialogs.shown().size(), 1);
+        QCOMPARE(home.dialogs.last().text, said);
+        QCOMPARE(home.dialogs.last().title, offered ? QStringLiteral("升级提示") : QStringLiteral("检测结果"));
+        QCOMPARE(home.dialogs.last().icon, offered ? Dialogs::Icon::None : Dialogs::Icon::Information);
+        QCOMPARE(home.dialogs.unexpected(), 0);
+    }
+    QVERIFY(home.shell.programs.isEmpty());
+    QVERIFY(home.shell.urls.isEmpty());
 }
 
 void TestUpdateCheck::unreachableHostGivesNothing()

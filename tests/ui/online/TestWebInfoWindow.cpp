@@ -4,6 +4,7 @@
 #include "ScopedVariable.h"
 #include "platform/GbkCodec.h"
 #include "store/PasswordHash.h"
+#include "ui/common/SingleWindows.h"
 #include "ui/online/ContactWindow.h"
 #include "ui/online/WebInfoWindow.h"
 
@@ -85,7 +86,8 @@ void TestWebInfoWindow::cleanup()
 void TestWebInfoWindow::captionToolbarAndPage()
 {
     const FakeWebView::Installed fakeViews;
-    WebInfoWindow *window = WebInfoWindow::show(QString(), QStringLiteral("https://www.example.org/"));
+    SingleWindows windows;
+    WebInfoWindow *window = WebInfoWindow::show(windows, QString(), QStringLiteral("https://www.example.org/"));
     QCOMPARE(window->windowTitle(), QStringLiteral("网页信息"));
     QVERIFY(window->isVisible());
     QVERIFY(window->isMaximized());
@@ -100,22 +102,23 @@ void TestWebInfoWindow::captionToolbarAndPage()
     QTRY_COMPARE(window->view()->width(), window->centralWidget()->width());
     QVERIFY(window->view()->height() >= window->centralWidget()->height() - 4);
 
-    QCOMPARE(
-        WebInfoWindow::show(QStringLiteral("分享到微博"), QStringLiteral("https://www.example.org/a"))->windowTitle(),
-        QStringLiteral("分享到微博"));
+    QCOMPARE(WebInfoWindow::show(windows, QStringLiteral("分享到微博"), QStringLiteral("https://www.example.org/a"))
+                 ->windowTitle(),
+             QStringLiteral("分享到微博"));
     QCOMPARE(openWindows<WebInfoWindow>().size(), 1);
 }
 
 void TestWebInfoWindow::browsingAndHomeAgain()
 {
     const FakeWebView::Installed fakeViews;
+    SingleWindows windows;
     QTemporaryDir pages;
     const QString first = pages.filePath(QStringLiteral("首页.htm"));
     const QString second = pages.filePath(QStringLiteral("第二页.htm"));
     QVERIFY(writePage(first, QStringLiteral("<html><body><a href=\"第二页.htm\">下一页</a></body></html>")));
     QVERIFY(writePage(second, QStringLiteral("<html><body>第二页</body></html>")));
 
-    QPointer<WebInfoWindow> window = WebInfoWindow::show(QStringLiteral("帮助"), first);
+    QPointer<WebInfoWindow> window = WebInfoWindow::show(windows, QStringLiteral("帮助"), first);
     FakeWebView *view = fakeView(window);
     QVERIFY(view->clickLink(QStringLiteral("下一页")));
     QCOMPARE(view->currentUrl(), second);
@@ -138,8 +141,9 @@ void TestWebInfoWindow::browsingAndHomeAgain()
 void TestWebInfoWindow::showingAnotherPageReplacesTheHome()
 {
     const FakeWebView::Installed fakeViews;
-    WebInfoWindow *window = WebInfoWindow::show(QStringLiteral("分享到微博"), QStringLiteral("/tmp/one.htm"));
-    QCOMPARE(WebInfoWindow::show(QString(), QStringLiteral("/tmp/two.htm")), window);
+    SingleWindows windows;
+    WebInfoWindow *window = WebInfoWindow::show(windows, QStringLiteral("分享到微博"), QStringLiteral("/tmp/one.htm"));
+    QCOMPARE(WebInfoWindow::show(windows, QString(), QStringLiteral("/tmp/two.htm")), window);
     QCOMPARE(window->windowTitle(), QStringLiteral("网页信息"));
     QCOMPARE(window->view()->currentUrl(), QStringLiteral("/tmp/two.htm"));
     window->goHome();

@@ -2,15 +2,16 @@
 #include "MainWindowFixture.h"
 #include "app/WholeYuan.h"
 #include "platform/GbkCodec.h"
+#include "report/ReportDirectory.h"
 #include "store/BookDatabase.h"
 #include "store/UsageCounters.h"
+#include "ui/common/SingleWindows.h"
 #include "ui/main/NavigationPanel.h"
 #include "ui/stats/BarChart.h"
 #include "ui/stats/ClickLabel.h"
 #include "ui/stats/DateRangePanel.h"
 #include "ui/stats/DayChartPanel.h"
 #include "ui/stats/FlatButton.h"
-#include "ui/stats/KeywordQuery.h"
 #include "ui/stats/MonthChartPanel.h"
 #include "ui/stats/ReportPrintWindow.h"
 #include "ui/stats/ShareBreakdown.h"
@@ -51,7 +52,7 @@ struct Fixture
 
     StatisticsWindow &open()
     {
-        window = std::make_unique<StatisticsWindow>(book.app(), book.book(), state);
+        window = std::make_unique<StatisticsWindow>(book.app(), book.book(), state, windows);
         window->prepare();
         window->show();
         return *window;
@@ -59,7 +60,7 @@ struct Fixture
 
     FakeWebView *view(WebView *view) const { return static_cast<FakeWebView *>(view); }
     FakeWebView *periodView() const { return view(window->periodView()); }
-    QString page(const QString &name) const { return window->pages().pathOf(name); }
+    QString page(const QString &name) { return ReportDirectory(book.app()).pathOf(name); }
 
     TempHome home;
     FixedClock clock;
@@ -67,6 +68,7 @@ struct Fixture
     FakeWebView::Installed fakeViews;
     TestBook book;
     StatisticsState state;
+    SingleWindows windows;
     std::unique_ptr<StatisticsWindow> window;
 };
 
@@ -174,7 +176,7 @@ void TestStatisticsWindow::openingWritesEveryListAndShowsThisMonth()
     window.tabs()->setCurrentIndex(StatisticsWindow::NoteTab);
     QCOMPARE(window.noteShares()->panel(ShareBreakdown::Income)->nameLabel(0)->text(), QStringLiteral("工资"));
     QCOMPARE(window.noteShares()->panel(ShareBreakdown::Expense)->totalLabel()->text(), QStringLiteral("总金额:12"));
-    QCOMPARE(window.keywordQuery()->keywordBox()->currentText(), QStringLiteral("早饭"));
+    QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("keywordBox"))->currentText(), QStringLiteral("早饭"));
     window.tabs()->setCurrentIndex(StatisticsWindow::KeywordTab);
     QCOMPARE(window.windowTitle(), QStringLiteral("收支统计报表 - 按关键词统计"));
 }
@@ -490,7 +492,7 @@ void TestStatisticsWindow::reportPrintWindow()
     Fixture f;
     f.state.reportTitle = QStringLiteral("指定关键词统计 （备注：Tom's） 支出总计:12.5");
     f.state.printPagePath = f.home.path() + QStringLiteral("/tongji5.htm");
-    QPointer<ReportPrintWindow> window = ReportPrintWindow::open(f.state);
+    QPointer<ReportPrintWindow> window = ReportPrintWindow::open(f.windows, f.book.book(), f.state);
     QCOMPARE(window->windowTitle(), QStringLiteral("指定关键词统计 （备注：Toms） 支出总计:12.5"));
     QVERIFY(window->isMaximized() || window->isVisible());
     auto *view = static_cast<FakeWebView *>(window->view());
@@ -502,7 +504,7 @@ void TestStatisticsWindow::reportPrintWindow()
 
     // A second report reuses the open window.
     f.state.reportTitle = QStringLiteral("second");
-    QCOMPARE(ReportPrintWindow::open(f.state), window.data());
+    QCOMPARE(ReportPrintWindow::open(f.windows, f.book.book(), f.state), window.data());
     QCOMPARE(window->windowTitle(), QStringLiteral("second"));
     QCOMPARE(view->navigations().size(), 2);
 
@@ -571,7 +573,7 @@ void TestStatisticsWindow::hugeAmountsShowNoOverflow()
 
     const QString limit = QString::number(WholeYuan::Limit);
     for (const char *name : {"tongji.htm", "tongji2.htm", "tongji3.htm", "tongji4A.htm"}) {
-        QFile file(f.book.app().reportDir() + QLatin1String(name));
+        QFile file(f.page(QLatin1String(name)));
         QVERIFY2(file.open(QIODevice::ReadOnly), name);
         const QString page = GbkCodec::decode(file.readAll());
         QVERIFY2(!page.contains(QStringLiteral("inf"), Qt::CaseInsensitive), name);

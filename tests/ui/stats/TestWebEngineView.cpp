@@ -5,8 +5,9 @@
 #include "platform/GbkCodec.h"
 #include "report/KeywordPage.h"
 #include "report/PageFile.h"
-#include "ui/stats/PeriodDates.h"
-#include "ui/stats/ReportPages.h"
+#include "report/PeriodDates.h"
+#include "report/ReportPages.h"
+#include "ui/common/SingleWindows.h"
 #include "ui/stats/StatisticsState.h"
 #include "ui/stats/StatisticsWindow.h"
 #include "ui/webview/WebEngineView.h"
@@ -74,6 +75,7 @@ struct Fixture
     ScriptedDialogs dialogs;
     TestBook book;
     StatisticsState state;
+    SingleWindows windows;
 };
 
 } // namespace
@@ -109,7 +111,9 @@ void TestWebEngineView::emptyBeforeTheFirstPage()
 void TestWebEngineView::everyKindOfPageRenders()
 {
     Fixture f;
-    ReportPages pages(f.book.app(), f.book.book(), f.state);
+    const ReportDirectory dir(f.book.app());
+    StatisticsQueries queries(f.book.book());
+    ReportPages pages(dir, queries);
     pages.yearlyPass();
     pages.dailyPass();
     pages.listReport(PeriodDates::thisWeek(May9.date()));
@@ -130,7 +134,7 @@ void TestWebEngineView::everyKindOfPageRenders()
          QStringLiteral("2012年05月07日的记录,查询中请稍等...")},
     };
     for (const Case &c : cases) {
-        QVERIFY2(show(&view, pages.pathOf(c.file)), qPrintable(c.file));
+        QVERIFY2(show(&view, dir.pathOf(c.file)), qPrintable(c.file));
         QCOMPARE(runScript(&view, QStringLiteral("document.title")).toString(), c.title);
         QCOMPARE(runScript(&view, QStringLiteral("document.characterSet")).toString(), QStringLiteral("GBK"));
         QVERIFY2(runScript(&view, QStringLiteral("document.body.innerText")).toString().contains(c.text),
@@ -139,8 +143,8 @@ void TestWebEngineView::everyKindOfPageRenders()
     // The keyword page.
     KeywordPage keyword(KeywordPage::Kind::Income, BarScale());
     keyword.addRow(QStringLiteral("2012年05月"), 3000, QStringLiteral("3000"), QStringLiteral("关键词 (工资)"));
-    QVERIFY(PageFile::write(pages.pathOf(QStringLiteral("tongji5.htm")), keyword.take()));
-    QVERIFY(show(&view, pages.pathOf(QStringLiteral("tongji5.htm"))));
+    QVERIFY(PageFile::write(dir.pathOf(QStringLiteral("tongji5.htm")), keyword.take()).written());
+    QVERIFY(show(&view, dir.pathOf(QStringLiteral("tongji5.htm"))));
     QCOMPARE(runScript(&view, QStringLiteral("document.characterSet")).toString(), QStringLiteral("GBK"));
     QVERIFY(runScript(&view, QStringLiteral("document.body.innerText"))
                 .toString()
@@ -151,15 +155,13 @@ void TestWebEngineView::everyKindOfPageRenders()
              QStringLiteral("60%"));
 
     // Today in red and as a link, in the week's page.
-    QVERIFY(show(&view, pages.pathOf(QStringLiteral("tongji4A.htm"))));
+    QVERIFY(show(&view, dir.pathOf(QStringLiteral("tongji4A.htm"))));
     QCOMPARE(runScript(&view, QStringLiteral("document.links.length")).toInt(), 2);
     QCOMPARE(runScript(&view, QStringLiteral("document.querySelector(\"font[color=red]\").textContent")).toString(),
              QStringLiteral("2012年05月09日"));
 
     // The note's markup shows as text on the single-day page.
-    pages.singleDayPage(QStringLiteral("2012年05月07日"), view);
-    QSignalSpy loaded(view.engineView(), &QWebEngineView::loadFinished);
-    QVERIFY(loaded.wait(10000));
+    QVERIFY(show(&view, pages.singleDayPage(QStringLiteral("2012年05月07日"), QString()).path));
     QCOMPARE(runScript(&view, QStringLiteral("document.title")).toString(), QStringLiteral("单日查询"));
     QVERIFY(runScript(&view, QStringLiteral("document.body.innerText"))
                 .toString()
@@ -253,19 +255,20 @@ void TestWebEngineView::historyAndPrintDialog()
 void TestWebEngineView::dateLinkLeadsToTheDayAndBack()
 {
     Fixture f;
-    StatisticsWindow window(f.book.app(), f.book.book(), f.state);
+    StatisticsWindow window(f.book.app(), f.book.book(), f.state, f.windows);
     window.dateLinkTimer()->stop(); // the test runs the timer's step itself
     window.prepare();
     window.show();
     WebView *view = window.periodView();
-    const QString period = window.pages().pathOf(QStringLiteral("tongji4A.htm"));
+    const ReportDirectory dir(f.book.app());
+    const QString period = dir.pathOf(QStringLiteral("tongji4A.htm"));
     QTRY_COMPARE_WITH_TIMEOUT(view->currentUrl(), period, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(runScript(view, QStringLiteral("document.links.length")).toInt(), 2, 10000);
 
     QVERIFY(runScript(view, ClickLink.arg(QStringLiteral("2012年05月07日"))).toBool());
     // The file name after the last "/" comes back in plain characters.
     QTRY_COMPARE_WITH_TIMEOUT(fileNameOf(view->currentUrl()), QStringLiteral("2012年05月07日.htm"), 10000);
-    QCOMPARE(view->currentUrl(), window.pages().pathOf(QStringLiteral("2012年05月07日.htm")));
+    QCOMPARE(view->currentUrl(), dir.pathOf(QStringLiteral("2012年05月07日.htm")));
 
     window.onDateLinkTimer();
     QTRY_COMPARE_WITH_TIMEOUT(runScript(view, QStringLiteral("document.title")).toString(), QStringLiteral("单日查询"),

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "net/VersionInfo.h"
 #include "net/WebClientOptions.h"
-#include "ui/online/VersionInfo.h"
 
 #include <QByteArray>
 #include <QUrl>

@@ -1,8 +1,8 @@
 #include "VersionInfo.h"
 
 #include "app/TextHelpers.h"
+#include "net/DownloadDigest.h"
 #include "net/WebAddress.h"
-#include "updater/DownloadDigest.h"
 
 bool VersionInfo::isNewerThan(const QString &runningVersion) const
 {

@@ -1,18 +1,14 @@
 #include "ReportPages.h"
 
 #include "app/Clock.h"
-#include "app/DateTexts.h"
 #include "app/FileNames.h"
 #include "app/TextHelpers.h"
 #include "report/PageFile.h"
+#include "report/PeriodDates.h"
 #include "report/ReportLabels.h"
 #include "report/SingleDayPage.h"
 #include "report/StatisticsPage.h"
-#include "ui/common/WebView.h"
-#include "ui/stats/PeriodDates.h"
-#include "ui/stats/StatisticsState.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -37,21 +33,17 @@ QString placeholderName(const QString &dayLabel)
 
 } // namespace
 
-ReportPages::ReportPages(LedgerApp &app, BookDatabase &book, StatisticsState &state)
-    : m_dir(app), m_state(state), m_queries(book)
+ReportPages::ReportPages(const ReportDirectory &directory, StatisticsQueries &queries)
+    : m_dir(directory), m_queries(queries)
 { }
 
-QString ReportPages::htmlDir() const
+WrittenPage ReportPages::writePage(const QString &fileName, const HtmlText &page)
 {
-    return m_dir.path();
+    m_dir.prepare();
+    return PageFile::write(m_dir.pathOf(fileName), page);
 }
 
-QString ReportPages::pathOf(const QString &fileName) const
-{
-    return m_dir.pathOf(fileName);
-}
-
-ReportPages::Pass ReportPages::listPass(StatisticsQueries::Period period)
+ReportPages::Pass ReportPages::listPass(StatisticsQueries::Period period, const QString &fileName)
 {
     Pass pass;
     pass.rows = m_queries.sumsBy(period);
@@ -72,44 +64,37 @@ ReportPages::Pass ReportPages::listPass(StatisticsQueries::Period period)
         }
         page.addRow(HtmlText::escaped(label), wholeAmount(row.expense), wholeAmount(row.income));
     }
-    m_dir.prepare();
-    const QString name = period == StatisticsQueries::Period::Year ? YearlyPage
-        : period == StatisticsQueries::Period::Month               ? MonthlyPage
-                                                                   : DailyPage;
-    pass.path = pathOf(name);
-    PageFile::write(pass.path, page.take());
+    pass.page = writePage(fileName, page.take());
     return pass;
 }
 
 ReportPages::Pass ReportPages::yearlyPass()
 {
-    Pass pass = listPass(StatisticsQueries::Period::Year);
-    for (const GroupSum &row : std::as_const(pass.rows))
-        m_state.knownYears.add(row.key);
-    return pass;
+    return listPass(StatisticsQueries::Period::Year, YearlyPage);
 }
 
 ReportPages::Pass ReportPages::monthlyPass()
 {
-    Pass pass = listPass(StatisticsQueries::Period::Month);
-    for (const GroupSum &row : std::as_const(pass.rows))
-        m_state.knownMonths.add(row.key);
-    return pass;
+    return listPass(StatisticsQueries::Period::Month, MonthlyPage);
 }
 
 ReportPages::Pass ReportPages::dailyPass()
 {
-    Pass pass = listPass(StatisticsQueries::Period::Day);
+    Pass pass = listPass(StatisticsQueries::Period::Day, DailyPage);
     // A placeholder says the same for its day at every run, so one that is there already stays.
     const QSet<QString> existing = m_dir.files();
-    bool placeholdersWritable = true;
     for (const GroupSum &row : std::as_const(pass.rows)) {
         const QString label = ReportLabels::dayLabel(row.key);
         const QString name = placeholderName(label);
+        if (!ReportLabels::isPageName(label) || existing.contains(name))
+            continue;
+        const WrittenPage placeholder = PageFile::write(m_dir.pathOf(name), SingleDayPage::placeholder(label));
         // After one refused write (a full disk) the others would only say it again.
-        if (placeholdersWritable && ReportLabels::isPageName(label) && !existing.contains(name))
-            placeholdersWritable = PageFile::write(pathOf(name), SingleDayPage::placeholder(label));
-        m_state.knownDays.add(row.key);
+        if (!placeholder.written()) {
+            if (pass.page.written())
+                pass.page.error = placeholder.error;
+            break;
+        }
     }
     return pass;
 }
@@ -118,7 +103,7 @@ ReportPages::DayLabels ReportPages::dayLabels(qsizetype days) const
 {
     DayLabels labels;
     labels.today = ReportLabels::dayLabel(PeriodDates::dayKey(Clock::current().date()));
-    labels.htmlDir = htmlDir();
+    labels.htmlDir = m_dir.path();
     // A month of days is quicker looked up one by one than by listing thousands of pages.
     labels.listed = days > 62;
     if (labels.listed)
@@ -141,20 +126,12 @@ HtmlText ReportPages::DayLabels::of(const QString &dayKey) const
     return html;
 }
 
-void ReportPages::writePeriodPage(const QString &fileName, const HtmlText &page)
+WrittenPage ReportPages::rangeReport(const QDate &start, const QDate &end)
 {
-    m_dir.prepare();
-    const QString path = pathOf(fileName);
-    PageFile::write(path, page);
-    m_state.backTarget = path;
+    return writePage(RangePage, periodPage(m_queries.daySumsBetween(start, end)));
 }
 
-void ReportPages::rangeReport(const QDate &start, const QDate &end)
-{
-    writePeriodPage(RangePage, periodPage(m_queries.daySumsBetween(start, end)));
-}
-
-void ReportPages::listReport(const QList<QDate> &dates)
+WrittenPage ReportPages::listReport(const QList<QDate> &dates)
 {
     QStringList keys;
     for (const QDate &date : dates)
@@ -170,12 +147,12 @@ void ReportPages::listReport(const QList<QDate> &dates)
         const GroupSum sums = byDay.value(*key);
         page.addRow(labels.of(*key), wholeAmount(sums.expense), wholeAmount(sums.income));
     }
-    writePeriodPage(PeriodPage, page.take());
+    return writePage(PeriodPage, page.take());
 }
 
-void ReportPages::allRecordsReport()
+WrittenPage ReportPages::allRecordsReport()
 {
-    writePeriodPage(PeriodPage, periodPage(m_queries.sumsBy(StatisticsQueries::Period::Day)));
+    return writePage(PeriodPage, periodPage(m_queries.sumsBy(StatisticsQueries::Period::Day)));
 }
 
 HtmlText ReportPages::periodPage(const QList<GroupSum> &rows) const
@@ -187,20 +164,19 @@ HtmlText ReportPages::periodPage(const QList<GroupSum> &rows) const
     return page.take();
 }
 
-void ReportPages::singleDayPage(const QString &label, WebView &periodView)
+WrittenPage ReportPages::singleDayPage(const QString &label, const QString &backTarget)
 {
-    SingleDayPage page(m_state.backTarget);
+    SingleDayPage page(backTarget);
     for (const DayEntry &entry : m_queries.entriesOfDay(ReportLabels::dayKeyOfLabel(label)))
         page.addRow(label, amountText(entry.expense), amountText(entry.income), entry.note);
-    m_dir.prepare();
-    PageFile::write(pathOf(SingleDay), page.html());
-    periodView.navigate(pathOf(SingleDay));
+    return writePage(SingleDay, page.html());
 }
 
-void ReportPages::onTimer(WebView &periodView)
+std::optional<QString> ReportPages::followedDayLink(const QString &address)
 {
-    const QString address = periodView.currentUrl();
+    // Only the placeholder pages of days carry "日" in their names.
     const QString file = address.mid(address.lastIndexOf(u'/') + 1);
-    if (file.contains(QStringLiteral("日")))
-        singleDayPage(baseNameOf(file), periodView);
+    if (!file.contains(QStringLiteral("日")))
+        return std::nullopt;
+    return baseNameOf(file);
 }

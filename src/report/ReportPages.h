@@ -2,31 +2,31 @@
 
 #include "report/BarScale.h"
 #include "report/HtmlText.h"
+#include "report/ReportDirectory.h"
+#include "report/WrittenPage.h"
 #include "store/StatisticsQueries.h"
-#include "ui/stats/ReportDirectory.h"
 
 #include <QDate>
 #include <QList>
 #include <QSet>
 #include <QString>
 
-class BookDatabase;
-class WebView;
-struct LedgerApp;
-struct StatisticsState;
+#include <optional>
 
 // The statistics pages of the report directory: the yearly, monthly and daily lists with their
 // placeholder pages per day, the period pages (a range of dates, a list of dates, all
-// records), and the page of a single day that a followed date link turns into.
+// records), and the page of a single day that a followed date link turns into. Each writer
+// returns the page it wrote, or why it could not; none of them shows or tells anything.
 class ReportPages
 {
 public:
-    // A list page's rows and scale, from which the window also fills its selectors and charts.
+    // A list page with the keys it found: its rows and scale, from which the window also fills
+    // its selectors and charts and remembers the keys.
     struct Pass
     {
-        QList<GroupSum> rows;
+        QList<GroupSum> rows; // in ascending key order
         BarScale scale;
-        QString path;
+        WrittenPage page;
     };
 
     static inline const QString YearlyPage = QStringLiteral("tongji.htm");
@@ -36,32 +36,28 @@ public:
     static inline const QString PeriodPage = QStringLiteral("tongji4A.htm");
     static inline const QString SingleDay = QStringLiteral("SingleDay.htm");
 
-    ReportPages(LedgerApp &app, BookDatabase &book, StatisticsState &state);
+    ReportPages(const ReportDirectory &directory, StatisticsQueries &queries);
 
-    // The report directory, ending in "/".
-    QString htmlDir() const;
-    QString pathOf(const QString &fileName) const;
-
-    // "tongji.htm"; remembers the year keys.
+    // "tongji.htm".
     Pass yearlyPass();
-    // "tongji2.htm"; remembers the month keys.
+    // "tongji2.htm".
     Pass monthlyPass();
-    // "tongji3.htm" and a placeholder page per day; remembers the day keys.
+    // "tongji3.htm" and a placeholder page per day. The error, if any, is the first one met.
     Pass dailyPass();
 
     // "tongji4.htm": the days from start to end that have entries.
-    void rangeReport(const QDate &start, const QDate &end);
+    WrittenPage rangeReport(const QDate &start, const QDate &end);
     // "tongji4A.htm": every date of the list, from its last to its first, days without entries
     // included.
-    void listReport(const QList<QDate> &dates);
+    WrittenPage listReport(const QList<QDate> &dates);
     // "tongji4A.htm": every day with entries.
-    void allRecordsReport();
+    WrittenPage allRecordsReport();
 
-    // "SingleDay.htm" for the day label, shown in the period view.
-    void singleDayPage(const QString &label, WebView &periodView);
-    // The date-link timer: when the period view shows a day's placeholder page, that is, the
-    // user followed a date link, its single-day page replaces it.
-    void onTimer(WebView &periodView);
+    // "SingleDay.htm" for the day label, with its way back to the period page backTarget.
+    WrittenPage singleDayPage(const QString &label, const QString &backTarget);
+    // The day label when the address shows a day's placeholder page, that is, when the user
+    // followed a date link of a period page; nothing for every other page.
+    static std::optional<QString> followedDayLink(const QString &address);
 
 private:
     // How the period pages show a day: red for today, a link when the day has its page.
@@ -77,11 +73,11 @@ private:
     };
     DayLabels dayLabels(qsizetype days) const;
 
-    Pass listPass(StatisticsQueries::Period period);
+    Pass listPass(StatisticsQueries::Period period, const QString &fileName);
     // A period page of the days with entries, in the order of the rows.
     HtmlText periodPage(const QList<GroupSum> &rows) const;
-    void writePeriodPage(const QString &fileName, const HtmlText &page);
+    WrittenPage writePage(const QString &fileName, const HtmlText &page);
+
     ReportDirectory m_dir;
-    StatisticsState &m_state;
-    StatisticsQueries m_queries;
+    StatisticsQueries &m_queries;
 };

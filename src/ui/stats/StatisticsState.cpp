@@ -1,7 +1,0 @@
-#include "StatisticsState.h"
-
-StatisticsState &StatisticsState::shared()
-{
-    static StatisticsState state;
-    return state;
-}
