@@ -205,25 +205,26 @@ bool Settings::write(const QString &key, const QString &value) const
         }
     }
 
+    // The last line of a file may lack its line break, or end in a carriage return alone, which
+    // is no line break when the file is read; a line written after it must not join it.
     const QByteArray crlf("\r\n");
+    auto endLine = [&crlf](Line &line) {
+        if (!line.ending.endsWith('\n'))
+            line.ending = crlf;
+    };
     if (replaceAt >= 0) {
         lines[replaceAt].bytes = newLine;
     } else if (sectionAt >= 0) {
-        // The last line of a file may lack its line break; the new key must not join it.
-        if (lines[lastKeyAt].ending.isEmpty())
-            lines[lastKeyAt].ending = crlf;
+        endLine(lines[lastKeyAt]);
         lines.insert(lastKeyAt + 1, Line{newLine, crlf});
     } else {
-        if (!lines.isEmpty() && lines.last().ending.isEmpty())
-            lines.last().ending = crlf;
+        if (!lines.isEmpty())
+            endLine(lines.last());
         lines.append(Line{'[' + GbkCodec::encode(m_section) + ']', crlf});
         lines.append(Line{newLine, crlf});
     }
-    if (replaceAt >= 0 || sectionAt >= 0) {
-        Line &written = lines[replaceAt >= 0 ? replaceAt : lastKeyAt + 1];
-        if (written.ending.isEmpty())
-            written.ending = crlf;
-    }
+    if (replaceAt >= 0 || sectionAt >= 0)
+        endLine(lines[replaceAt >= 0 ? replaceAt : lastKeyAt + 1]);
 
     QByteArray content;
     for (const Line &line : std::as_const(lines))
