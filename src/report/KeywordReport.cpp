@@ -5,6 +5,7 @@
 #include "report/KeywordPage.h"
 #include "report/PageFile.h"
 #include "report/ReportLabels.h"
+#include "store/AmountSum.h"
 
 #include <QList>
 
@@ -77,11 +78,13 @@ KeywordReport::Result KeywordReport::write(const Request &request)
     }
 
     BarScale scale;
-    Result result;
+    AmountSum total;
     for (const Kept &row : std::as_const(kept)) {
         scale.include(ReportLabels::wholeAmount(row.amount));
-        result.total += row.amount;
+        total.add(row.amount);
     }
+    Result result;
+    result.total = total.value();
     KeywordPage page(incomes ? KeywordPage::Kind::Income : KeywordPage::Kind::Expense, scale, kept.size());
     for (const Kept &row : std::as_const(kept))
         page.addRow(row.label, row.amount, amountText(row.amount), row.note);

@@ -18,7 +18,8 @@ struct TypedEntry
 };
 
 // Saves entries the way the program saves what a user typed: the row of home_sz and the usage
-// counters of its amount, note and person, stored together or not at all.
+// counters of its amount, note and person, stored together or not at all. An amount outside
+// AmountRange is refused (and said); the ways in check it first with a message of their own.
 class EntryWriter
 {
 public:
@@ -33,6 +34,7 @@ public:
     qint64 addInTransaction(const TypedEntry &entry);
 
 private:
+    bool isInRange(const TypedEntry &entry);
     bool countUses(const TypedEntry &entry);
 
     BookDatabase &m_book;
