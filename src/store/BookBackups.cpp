@@ -61,12 +61,16 @@ BookBackups::BookBackups(QString backupDir) : m_dir(std::move(backupDir))
         m_dir += u'/';
 }
 
-bool BookBackups::makeCopy(const QString &bookPath, const QString &copyFileName, QString *error) const
+bool BookBackups::makeCopy(const QString &bookPath, const QString &copyFileName, QString *error,
+                           QDeadlineTimer deadline) const
 {
     // Without the lock the copy is made all the same: at worst another program's clearing
     // takes the unfinished copy away, and this copy fails whole.
-    const DirectoryLock writing(m_dir, DirectoryLock::Mode::Shared, ClearingWait);
-    return BookSnapshot::copy(bookPath, pathOf(copyFileName), error);
+    const auto wait = deadline.isForever()
+        ? ClearingWait
+        : std::min(ClearingWait, std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
+    const DirectoryLock writing(m_dir, DirectoryLock::Mode::Shared, wait);
+    return BookSnapshot::copy(bookPath, pathOf(copyFileName), error, deadline);
 }
 
 void BookBackups::removeUnfinishedCopies() const

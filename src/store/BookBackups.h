@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
 
@@ -33,8 +34,9 @@ public:
     // Copies the book file into the directory under the copy's file name, whole or not at all
     // (BookSnapshot), while holding the directory for writing, so that no other running copy
     // of the program takes the unfinished copy for a leftover. False with the reason (the
-    // engine's or the system's words) on failure.
-    bool makeCopy(const QString &bookPath, const QString &copyFileName, QString *error = nullptr) const;
+    // engine's or the system's words) on failure; a copy not done by the deadline is given up.
+    bool makeCopy(const QString &bookPath, const QString &copyFileName, QString *error = nullptr,
+                  QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever)) const;
 
     // Removes the unfinished copies (<copy>.part with the engine's <copy>.part-journal) that a
     // program ended while copying left behind, when no running copy of the program is writing

@@ -24,12 +24,12 @@ ExitBackup::ExitBackup(Settings settings, QString backupDir)
         m_dir += u'/';
 }
 
-ExitBackup::Outcome ExitBackup::run(const QString &bookPath, const QString &bookFileName)
+ExitBackup::Outcome ExitBackup::run(const QString &bookPath, const QString &bookFileName, QDeadlineTimer deadline)
 {
     BookBackups(m_dir).removeUnfinishedCopies();
     Outcome outcome;
     if (m_settings.readFlag(Keys::BackupAtExit))
-        outcome.copy = makeBackupCopy(bookPath, bookFileName, &outcome.problem);
+        outcome.copy = makeBackupCopy(bookPath, bookFileName, &outcome.problem, deadline);
     // A book that could not be copied whole may be damaged: its older copies are then the
     // ones a restore needs, and none of them is pruned. This exit's own copy is never old
     // enough to be pruned.
@@ -43,7 +43,8 @@ void ExitBackup::pruneOldBackups()
     BookBackups(m_dir).pruneOlderThan(Clock::current(), KeepDays);
 }
 
-ExitBackup::Copy ExitBackup::makeBackupCopy(const QString &bookPath, const QString &bookFileName, QString *problem)
+ExitBackup::Copy ExitBackup::makeBackupCopy(const QString &bookPath, const QString &bookFileName, QString *problem,
+                                            QDeadlineTimer deadline)
 {
     const QDateTime now = Clock::current();
     const QString fileName = dateTimeText(now) + QStringLiteral(".mdb");
@@ -55,9 +56,10 @@ ExitBackup::Copy ExitBackup::makeBackupCopy(const QString &bookPath, const QStri
     // A copy that is not whole is not kept, and the day counts as not yet backed up.
     const BookBackups backups(m_dir);
     QString error;
-    if (!backups.makeCopy(bookPath, fileName, &error)) {
-        // A damaged book has been reported already, and its copy could not be whole anyway.
-        if (problem && BookSnapshot::passesQuickCheck(bookPath))
+    if (!backups.makeCopy(bookPath, fileName, &error, deadline)) {
+        // A damaged book has been reported already, and its copy could not be whole anyway;
+        // there is no time left to tell the two apart once the deadline has passed.
+        if (problem && (deadline.hasExpired() || BookSnapshot::passesQuickCheck(bookPath)))
             *problem = QStringLiteral("退出时的备份没有完成: ") + m_dir + fileName + QStringLiteral("\n\n") + error;
         return Copy::Failed;
     }

@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 
 // The backup at exit, once the book is closed: the closed book is copied into the backup
@@ -24,7 +25,10 @@ public:
     };
 
     // bookFileName is the book's name in its directory, which the index beside the copies notes.
-    Outcome run(const QString &bookPath, const QString &bookFileName);
+    // A copy that is not done by the deadline (when the program was told to end, and must)
+    // is given up as failed.
+    Outcome run(const QString &bookPath, const QString &bookFileName,
+                QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
     // Deletes the program's copies whose names tell a moment at least eight whole days ago.
     // Files whose names are no date are someone else's and stay.
@@ -34,7 +38,8 @@ public:
     // directory's index which book it is of; at most once a day when the settings say so. The
     // copy appears complete or not at all; only a copy that arrived counts as the day's backup.
     // A failed copy of a book that is not damaged is a problem to tell: nobody may count on it.
-    Copy makeBackupCopy(const QString &bookPath, const QString &bookFileName, QString *problem);
+    Copy makeBackupCopy(const QString &bookPath, const QString &bookFileName, QString *problem,
+                        QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
 private:
     Settings m_settings;

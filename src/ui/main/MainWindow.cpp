@@ -4,6 +4,7 @@
 #include "app/DateTexts.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
+#include "app/NextStartMessages.h"
 #include "app/StoragePaths.h"
 #include "net/ServiceAddresses.h"
 #include "platform/ExitSignals.h"
@@ -40,6 +41,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -92,7 +94,12 @@ MainWindow::MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
 
     m_exitSignals = new ExitSignals(this);
     connect(m_exitSignals, &ExitSignals::exitRequested, this, &MainWindow::closeFromSignal);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::shutDown);
+    // The desktop session quitting the program is being told to end as much as a signal is.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!m_shutDown)
+            beginForcedExit();
+        shutDown();
+    });
 
     m_updateCheck = new UpdateCheck(m_app, this, m_noticeLabel, this);
     connect(m_updateCheck, &UpdateCheck::updaterStarted, this, &MainWindow::onUpdaterStarted);
@@ -289,6 +296,7 @@ void MainWindow::start()
         BookRecovery::settle(this, m_book);
     showDateLine();
     updateCaption();
+    showMessagesOfLastExit();
     QTimer::singleShot(0, this, &MainWindow::runStartupTask);
     if (BookAccess::check(this, m_book))
         m_list->fill();
@@ -319,6 +327,13 @@ void MainWindow::prepareBookFile()
     QString failure;
     if (!BookTemplate::writeTo(m_book.path(), &failure))
         Dialogs::engineError(failure);
+}
+
+void MainWindow::showMessagesOfLastExit()
+{
+    const QString messages = NextStartMessages::take(NextStartMessages::fileIn(m_app.dataDir));
+    if (!messages.isEmpty())
+        Dialogs::notice(this, messages);
 }
 
 void MainWindow::showDateLine()
@@ -575,7 +590,7 @@ void MainWindow::shutDown()
         return;
     m_shutDown = true;
     m_updateCheck->stop();
-    ExitSequence(m_app, m_book).run(this);
+    ExitSequence(m_app, m_book).run(this, m_forcedExit ? m_exitDeadline : QDeadlineTimer(QDeadlineTimer::Forever));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -594,14 +609,27 @@ void MainWindow::closeEvent(QCloseEvent *event)
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
-void MainWindow::closeFromSignal()
+void MainWindow::beginForcedExit()
 {
     m_forcedExit = true;
-    // Dialogs that are open when the program is told to end are dismissed first.
+    m_exitDeadline = QDeadlineTimer(ForcedExitMs);
+    Dialogs::deferFromNowOn(NextStartMessages::fileIn(m_app.dataDir));
+}
+
+void MainWindow::closeFromSignal()
+{
+    if (m_forcedExit)
+        return;
+    beginForcedExit();
+    // Questions open when the program is told to end are answered No. The window closes once
+    // the code that asked them has gone on, so that the book is not closed under its feet.
     while (QWidget *modal = QApplication::activeModalWidget()) {
-        modal->close();
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
         if (QApplication::activeModalWidget() == modal)
             break;
     }
-    close();
+    QTimer::singleShot(0, this, &MainWindow::close);
 }

@@ -13,7 +13,7 @@
 ExitSequence::ExitSequence(LedgerApp &app, BookDatabase &book) : m_app(app), m_book(book)
 { }
 
-void ExitSequence::run(QWidget *mainWindow)
+void ExitSequence::run(QWidget *mainWindow, QDeadlineTimer deadline)
 {
     m_book.closeForExit();
     if (!m_app.htmlDir.isEmpty())
@@ -22,7 +22,7 @@ void ExitSequence::run(QWidget *mainWindow)
     mainWindow->hide();
 
     const ExitBackup::Outcome backup =
-        ExitBackup(m_app.settings(), m_app.backupDir()).run(m_book.path(), m_book.fileName());
+        ExitBackup(m_app.settings(), m_app.backupDir()).run(m_book.path(), m_book.fileName(), deadline);
     // Said, so that nobody counts on a copy that is not there.
     if (!backup.problem.isEmpty())
         ProblemReport::tell(backup.problem);

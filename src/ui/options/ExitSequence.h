@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDeadlineTimer>
+
 class BookDatabase;
 class QWidget;
 struct LedgerApp;
@@ -13,7 +15,8 @@ class ExitSequence
 public:
     ExitSequence(LedgerApp &app, BookDatabase &book);
 
-    void run(QWidget *mainWindow);
+    // A backup copy not done by the deadline is given up (and said).
+    void run(QWidget *mainWindow, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
 private:
     LedgerApp &m_app;
