@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes every parser of outside input: builds the fuzz targets of tests/fuzz/ with clang's
-# libFuzzer into build-fuzz/ and runs each for SECONDS (default 60), two at a time, at low
+# libFuzzer into build-fuzz/ and runs each for SECONDS (default 60), one after another, at low
 # priority. An input that makes a target fail is copied into tests/fuzz/<target>/, where every
 # test run replays it from then on: fix the fault and add the file to the project.
 #
@@ -50,13 +50,9 @@ run() {
 }
 
 mkdir -p "$work"
-# Two at a time: the machine is shared.
-for ((i = 0; i < ${#targets[@]}; i += 2)); do
-    run "${targets[i]}" &
-    if ((i + 1 < ${#targets[@]})); then
-        run "${targets[i + 1]}" &
-    fi
-    wait
+# One at a time: the machine is shared, and builds and tests run beside.
+for target in "${targets[@]}"; do
+    run "$target"
 done
 
 found=0
