@@ -49,6 +49,11 @@ struct Window
     LedgerApp app;
     BookDatabase book{app};
     MainWindow window{app, book};
+
+    // The main window's parts, found as a user finds them: by their object names.
+    RecordList *list() const { return window.findChild<RecordList *>(QStringLiteral("recordList")); }
+    OverviewPanel *overview() const { return window.findChild<OverviewPanel *>(QStringLiteral("overviewPanel")); }
+    ViewChoicePanel *views() const { return window.findChild<ViewChoicePanel *>(QStringLiteral("viewPanel")); }
 };
 
 // Start-up as the program does it, until the filled window has been painted.
@@ -138,6 +143,8 @@ void benchmark(int entries)
     w.window.start();
     w.window.show();
     QCoreApplication::processEvents();
+    RecordList *list = w.list();
+    OverviewPanel *overviewPanel = w.overview();
 
     // The fill alone, on a window that is already there.
     const char *viewNames[] = {"fill, last 100 view", "fill, this month view", "fill, all entries view"};
@@ -147,8 +154,8 @@ void benchmark(int entries)
         Settings(book.root + QStringLiteral("Kelvorsoft.p"), Title)
             .write(QStringLiteral("显示记录"), QString::number(view));
         const double fill = timeIt([&] {
-            w.window.recordList()->fill();
-            w.window.recordList()->repaint();
+            list->fill();
+            list->repaint();
         });
         // A standing fill also refreshes the overview: sqlite3 runs those statements too.
         const double alone = sqliteOnly(book.path, viewSql[view], view == 1 ? QVariantList{thisMonth} : QVariantList{})
@@ -156,13 +163,13 @@ void benchmark(int entries)
         std::printf("%-34s %12.1f %14.1f\n", viewNames[view], fill, alone);
     }
     const double monthView = timeIt([&] {
-        w.window.recordList()->fillMonth(month);
-        w.window.recordList()->repaint();
+        list->fillMonth(month);
+        list->repaint();
     });
     std::printf("%-34s %12.1f %14.1f\n", "month view (2022/06)", monthView,
                 sqliteOnly(book.path, listStatements(QStringLiteral(" where 我的月 = ?1")), {month}));
 
-    const double overview = timeIt([&] { w.window.overviewPanel()->refresh(); });
+    const double overview = timeIt([&] { overviewPanel->refresh(); });
     const QStringList overviewSql = overviewStatements(book.path);
     std::printf("%-34s %12.1f %14.1f\n", "overview refresh", overview, sqliteOnly(book.path, overviewSql));
     std::printf(
@@ -219,12 +226,12 @@ void measureMemory(int entries)
     w.window.runStartupTask();
     QCoreApplication::processEvents();
     const long before = residentKilobytes();
-    w.window.viewChoice()->check(ViewChoicePanel::All);
+    w.views()->check(ViewChoicePanel::All);
     Settings(book.root + QStringLiteral("Kelvorsoft.p"), Title).write(QStringLiteral("显示记录"), QStringLiteral("2"));
-    w.window.recordList()->fill();
-    w.window.recordList()->repaint();
+    RecordList *list = w.list();
+    list->fill();
+    list->repaint();
     // Walk through the whole list as a user scrolling would, a screen at a time.
-    QTableView *list = w.window.recordList();
     const int rows = list->model()->rowCount();
     for (int row = 0; row < rows; row += std::max(1, rows / 200)) {
         list->scrollTo(list->model()->index(row, 0));

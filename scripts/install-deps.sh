@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-webengine-dev qt6-charts-dev
     libsqlite3-dev sqlite3
     mdbtools-dev file
+    libquazip1-qt6-dev libcsv-dev
     xvfb xauth fonts-wqy-microhei
     desktop-file-utils appstream
 )

@@ -47,6 +47,14 @@ QString decode(const QByteArray &bytes)
     return decoder.decode(bytes);
 }
 
+QStringDecoder gb18030Decoder()
+{
+    QStringDecoder decoder("GB18030");
+    if (!decoder.isValid())
+        decoder = QStringDecoder("GBK");
+    return decoder;
+}
+
 bool canEncode(const QString &text)
 {
     return decode(encode(text)) == text;

@@ -107,7 +107,7 @@ void BookDatabase::ensureIndexes()
         return;
     // A read-only book still opens; its indexes simply stay missing.
     m_connection.setReportErrors(false);
-    for (const QString &statement : BookSchema::indexStatements())
+    for (const QString &statement : BookSchema::indexStatements() + BookSchema::addedTableStatements())
         m_connection.execute(statement);
     m_connection.setReportErrors(true);
 }

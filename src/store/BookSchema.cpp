@@ -62,6 +62,27 @@ QStringList indexStatements()
         // Shares of every entry by person and by note, read from the index alone.
         QStringLiteral("CREATE INDEX IF NOT EXISTS home_sz_person ON home_sz(我的操作员, 我的支出, 我的收入)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS home_sz_note ON home_sz(我的备注, 我的支出, 我的收入)"),
+        // The usage counters find their row by value, as they compare it (an import of a bill
+        // counts thousands of amounts, each of which would otherwise be looked for row by row).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_cyjezc_value ON home_cyjezc(常用金额 COLLATE NOCASE)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_cyjesr_value ON home_cyjesr(常用金额 COLLATE NOCASE)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_cyzc_value ON home_cyzc(常用支出事件 COLLATE NOCASE)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_cysr_value ON home_cysr(常用收入事件 COLLATE NOCASE)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS home_names_value ON home_names(操作员名字 COLLATE NOCASE)"),
+    };
+}
+
+QStringList addedTableStatements()
+{
+    return {
+        // The fingerprint tells a row of an earlier bill again; order numbers alone do not, as a
+        // refund shares its purchase's.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS home_bill_origins (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                       " 来源 TEXT NOT NULL, 交易单号 TEXT, 商户单号 TEXT, 指纹 TEXT NOT NULL UNIQUE, 我的编号 INTEGER,"
+                       " 交易对方 TEXT, 商品 TEXT)"),
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS home_bill_rules (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " 匹配 TEXT NOT NULL CHECK(匹配 IN ('分类', '关键词')), 内容 TEXT NOT NULL, 备注 TEXT NOT NULL)"),
     };
 }
 

@@ -13,6 +13,10 @@ QStringList tableStatements();
 // Statements that create the indexes when they are missing; run at every opening.
 QStringList indexStatements();
 
+// Statements that create, when they are missing, the tables books gained after the nine: where
+// imported bill rows came from, and the rules that give them their notes. Run at every opening.
+QStringList addedTableStatements();
+
 QStringList tableNames();
 
 inline const QString DefaultBookName = QStringLiteral("家庭主要帐目");

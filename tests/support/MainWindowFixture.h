@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FixedClock.h"
+#include "NamedChild.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
@@ -41,7 +42,10 @@ public:
     }
 
     // A menu item of the started window, by its object name.
-    QAction *action(const char *objectName) const { return window->findChild<QAction *>(QLatin1String(objectName)); }
+    QAction *action(const char *objectName, const std::source_location &caller = std::source_location::current()) const
+    {
+        return namedChild<QAction>(window.get(), QLatin1String(objectName), caller);
+    }
 
     TempHome home;
     FixedClock clock;

@@ -47,6 +47,19 @@ std::optional<QString> ScriptedDialogs::askText(QWidget *, const QString &title,
     return m_texts.takeFirst();
 }
 
+std::optional<QString> ScriptedDialogs::askOpenFile(QWidget *, const QString &title, const QString &filters)
+{
+    m_shown.append({Shown::Kind::File, title, filters, Icon::None, Buttons::Ok, false});
+    if (m_files.isEmpty()) {
+        unexpectedDialog(title, filters);
+        return std::nullopt;
+    }
+    const QString path = m_files.takeFirst();
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 const ScriptedDialogs::Shown &ScriptedDialogs::last() const
 {
     if (m_shown.isEmpty()) {

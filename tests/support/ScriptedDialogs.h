@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Answers the program's message boxes and questions from a script and records what was shown.
 // Installed for its lifetime. Every dialog needs its scripted answer (answerOk for a message
@@ -14,7 +15,7 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Shown
     {
-        enum class Kind { Message, Question } kind;
+        enum class Kind { Message, Question, File } kind;
         QString title;
         QString text; // the message text, or the prompt of a question
         Icon icon = Icon::None;
@@ -31,10 +32,12 @@ public:
     void answerOk() { m_answers.append(Answer::Ok); }
     void answerText(const QString &text) { m_texts.append(text); }
     void cancelText() { m_texts.append(std::nullopt); }
+    // Answers the next file dialog with the path; an empty path cancels it.
+    void answerFile(const QString &path) { m_files.append(path); }
 
     const QList<Shown> &shown() const { return m_shown; }
     int unexpected() const { return m_unexpected; }
-    int pendingAnswers() const { return int(m_answers.size() + m_texts.size()); }
+    int pendingAnswers() const { return int(m_answers.size() + m_texts.size() + m_files.size()); }
     void clear()
     {
         m_shown.clear();
@@ -45,6 +48,7 @@ public:
 
     Answer message(QWidget *parent, const QString &title, const QString &text, Icon icon, Buttons buttons) override;
     std::optional<QString> askText(QWidget *parent, const QString &title, const QString &prompt, bool masked) override;
+    std::optional<QString> askOpenFile(QWidget *parent, const QString &title, const QString &filters) override;
 
 private:
     void unexpectedDialog(const QString &title, const QString &text);
@@ -52,5 +56,6 @@ private:
     QList<Shown> m_shown;
     QList<Answer> m_answers;
     QList<std::optional<QString>> m_texts;
+    QStringList m_files;
     int m_unexpected = 0;
 };

@@ -25,7 +25,7 @@ QWidget *openWindow(const QString &objectName)
 // Opens a window as the user does: a menu item, or a button of the main window.
 void openFromMainWindow(MainWindowFixture &fixture, const QString &control)
 {
-    if (QAction *item = fixture.action(control.toLatin1().constData())) {
+    if (auto *item = fixture.window->findChild<QAction *>(control)) {
         item->trigger();
         return;
     }

@@ -1,6 +1,7 @@
 #include "BookDump.h"
 #include "FileContents.h"
 #include "FixedClock.h"
+#include "NamedChild.h"
 #include "ScriptedDialogs.h"
 #include "StartedProgram.h"
 #include "TempHome.h"
@@ -12,11 +13,14 @@
 #include "store/BookSnapshot.h"
 #include "ui/books/BookListWindow.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/RecordList.h"
+#include "ui/main/RecordListModel.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -35,6 +39,21 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QTableView *recordList(const MainWindow &window)
+{
+    return namedChild<QTableView>(&window, QStringLiteral("recordList"));
+}
+
+int entryCount(const MainWindow &window)
+{
+    return qobject_cast<const RecordListModel *>(recordList(window)->model())->entryCount();
+}
+
+void refresh(const MainWindow &window)
+{
+    namedChild<QAction>(&window, QStringLiteral("refreshAction"))->trigger();
 }
 
 QStringList filesIn(const QString &dir)
@@ -173,7 +192,7 @@ void TestDamagedBooks::startOffersTheNewestGoodCopy()
     QCOMPARE(bookDump(home.path()), home.offered);
     QVERIFY(BookSnapshot::passesQuickCheck(home.path()));
     QCOMPARE(filesIn(home.app.backupDir()), home.backupsBefore);
-    QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 100);
+    QCOMPARE(entryCount(run.window), 100);
     QVERIFY(run.window.windowTitle().endsWith(QStringLiteral(" - [家庭主要帐目]")));
     QCOMPARE(home.dialogs.unexpected(), 0);
 }
@@ -189,11 +208,11 @@ void TestDamagedBooks::decliningChangesNothing()
     StartedProgram run;
     QCOMPARE(home.dialogs.shown().size(), 1);
     QCOMPARE(home.dialogs.last().buttons, Dialogs::Buttons::YesNo);
-    QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 0);
+    QCOMPARE(entryCount(run.window), 0);
     // Later actions tell the damage as before, without asking again.
     QCoreApplication::processEvents();
     home.dialogs.answerOk();
-    run.window.refresh();
+    refresh(run.window);
     QCOMPARE(home.dialogs.shown().size(), 2);
     QCOMPARE(home.dialogs.last().buttons, Dialogs::Buttons::Ok);
     QVERIFY(home.dialogs.last().text.contains(home.path()));
@@ -228,21 +247,21 @@ void TestDamagedBooks::damageFoundLaterInTheRunIsOffered()
 {
     Home home;
     StartedProgram run;
-    QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 100);
+    QCOMPARE(entryCount(run.window), 100);
     QVERIFY(home.dialogs.shown().isEmpty());
 
     // Overwritten by something else while the program runs.
     damage(home.path(), QStringLiteral("random bytes"));
     home.dialogs.answerYes();
     home.dialogs.answerOk();
-    run.window.refresh();
+    refresh(run.window);
     QTRY_COMPARE(home.dialogs.shown().size(), 2);
     QVERIFY(home.dialogs.shown().first().text.endsWith(QStringLiteral("是否用 2026年12月12日20时15分 的备份恢复?")));
     QCOMPARE(bookDump(home.path()), home.offered);
     QVERIFY(QFile::exists(home.kept()));
-    QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 100);
+    QCOMPARE(entryCount(run.window), 100);
     // The newest entry is the copy's last one, not the one of the day after.
-    QCOMPARE(run.window.recordList()->model()->index(99, RecordListModel::Income).data().toString(),
+    QCOMPARE(recordList(run.window)->model()->index(99, RecordListModel::Income).data().toString(),
              QStringLiteral("3500"));
     QCOMPARE(home.dialogs.unexpected(), 0);
 }
@@ -253,15 +272,15 @@ void TestDamagedBooks::switchingToADamagedBookOffersItsCopy()
     StartedProgram run;
     const QString trip = home.home.bookDir() + QStringLiteral("旅行.mdb");
     BookListWindow list(run.app, run.book, &run.window);
-    const auto rows = list.list()->findItems(QStringLiteral("旅行.mdb"), Qt::MatchExactly,
-                                             BookListWindow::FileNameColumn);
+    QTreeWidget *books = namedChild<QTreeWidget>(&list, QStringLiteral("bookList"));
+    const auto rows = books->findItems(QStringLiteral("旅行.mdb"), Qt::MatchExactly, BookListWindow::FileNameColumn);
     QCOMPARE(rows.size(), 1);
-    list.list()->setCurrentItem(rows.first());
+    books->setCurrentItem(rows.first());
     // Damaged after it was listed.
     damage(trip, QStringLiteral("random bytes"));
     home.dialogs.answerYes();
     home.dialogs.answerOk();
-    list.onOpen();
+    namedChild<QPushButton>(&list, QStringLiteral("openButton"))->click();
 
     QCOMPARE(home.dialogs.shown().size(), 2);
     QVERIFY(home.dialogs.shown().first().text.contains(trip));

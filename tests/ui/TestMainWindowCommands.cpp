@@ -1,23 +1,43 @@
 #include "MainWindowFixture.h"
+#include "NamedChild.h"
 #include "store/PasswordHash.h"
 #include "ui/entry/EntryEditor.h"
-#include "ui/main/FilterPanel.h"
-#include "ui/main/NavigationPanel.h"
-#include "ui/main/OverviewPanel.h"
-#include "ui/main/RecordList.h"
+#include "ui/main/RecordListModel.h"
 #include "ui/notepad/NotepadWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
 
 const QDateTime May10 = QDateTime(QDate(2012, 5, 10), QTime(9, 30, 0));
+
+QTableView *recordList(const MainWindow &window)
+{
+    return namedChild<QTableView>(&window, QStringLiteral("recordList"));
+}
+
+int entryCount(const MainWindow &window)
+{
+    return qobject_cast<const RecordListModel *>(recordList(window)->model())->entryCount();
+}
+
+QPushButton *button(const MainWindow &window, const char *name)
+{
+    return namedChild<QPushButton>(&window, QLatin1String(name));
+}
+
+QWidget *widget(const MainWindow &window, const char *name)
+{
+    return namedChild<QWidget>(&window, QLatin1String(name));
+}
 
 QStringList itemTexts(const QMenu *menu)
 {
@@ -49,13 +69,15 @@ void TestMainWindowCommands::menusHoldTheirItemsInOrder()
 {
     MainWindowFixture fixture(May10);
     MainWindow &window = fixture.start();
-    QCOMPARE(window.systemMenu()->title(), QStringLiteral("快速菜单"));
-    QCOMPARE(itemTexts(window.systemMenu()),
-             QStringList({"多账本管理", "-", "统计报表", "手机记账", "私密记事本", "-", "软件选项", "-", "使用帮助",
-                          "-", "检测升级", "联系我们", "软件主页", "-", "退出软件"}));
-    QCOMPARE(window.listMenu()->title(), QStringLiteral("表格菜单"));
+    const QMenu *systemMenu = namedChild<QMenu>(&window, QStringLiteral("systemMenu"));
+    const QMenu *listMenu = namedChild<QMenu>(&window, QStringLiteral("listMenu"));
+    QCOMPARE(systemMenu->title(), QStringLiteral("快速菜单"));
+    QCOMPARE(itemTexts(systemMenu),
+             QStringList({"多账本管理", "-", "统计报表", "手机记账", "导入支付宝/微信账单", "私密记事本", "-",
+                          "软件选项", "-", "使用帮助", "-", "检测升级", "联系我们", "软件主页", "-", "退出软件"}));
+    QCOMPARE(listMenu->title(), QStringLiteral("表格菜单"));
     QCOMPARE(
-        itemTexts(window.listMenu()),
+        itemTexts(listMenu),
         QStringList({"修改", "删除", "刷新", "分享到微博", "-", "按指定时间显示", "以网页形式显示", "以文本形式显示"}));
 
     // "退出软件" ends the program through the exit sequence.
@@ -69,20 +91,20 @@ void TestMainWindowCommands::deleteAsksFirst()
     fixture.book().add(EntryKind::Expense, 1, May10);
     fixture.book().add(EntryKind::Expense, 2, May10.addSecs(60));
     MainWindow &window = fixture.start();
-    window.recordList()->selectRow(1);
+    recordList(window)->selectRow(1);
 
     fixture.dialogs.answerNo();
-    window.deleteButton()->click();
+    button(window, "deleteButton")->click();
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("是否删除选中的记录?"));
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("询问"));
     QCOMPARE(fixture.dialogs.last().icon, Dialogs::Icon::Question);
     QCOMPARE(fixture.dialogs.last().buttons, Dialogs::Buttons::YesNo);
-    QCOMPARE(window.recordList()->recordModel()->entryCount(), 2);
+    QCOMPARE(entryCount(window), 2);
 
     fixture.dialogs.answerYes();
-    window.deleteButton()->click();
-    QCOMPARE(window.recordList()->recordModel()->entryCount(), 1);
-    QCOMPARE(window.recordList()->model()->index(2, RecordListModel::Expense).data().toString(),
+    button(window, "deleteButton")->click();
+    QCOMPARE(entryCount(window), 1);
+    QCOMPARE(recordList(window)->model()->index(2, RecordListModel::Expense).data().toString(),
              QStringLiteral("总支出:1"));
     QCOMPARE(fixture.dialogs.unexpected(), 0);
 }
@@ -93,10 +115,10 @@ void TestMainWindowCommands::deleteWithoutAsking()
     fixture.settings().write(QStringLiteral("删除记录时不询问"), QStringLiteral("真"));
     const qint64 number = fixture.book().add(EntryKind::Expense, 1, May10, QStringLiteral("早饭"));
     MainWindow &window = fixture.start();
-    window.recordList()->selectRow(0);
+    recordList(window)->selectRow(0);
     fixture.action("deleteAction")->trigger();
     QVERIFY(fixture.dialogs.shown().isEmpty());
-    QCOMPARE(window.recordList()->model()->rowCount(), 0);
+    QCOMPARE(recordList(window)->model()->rowCount(), 0);
     QCOMPARE(fixture.database.connection().isOpen(), true);
     SqlStatement left = fixture.database.connection().prepare(
         QStringLiteral("select count(*) from home_sz where 我的编号=?1"));
@@ -110,27 +132,27 @@ void TestMainWindowCommands::deleteIgnoresTheTotalsRow()
     MainWindowFixture fixture(May10);
     fixture.book().add(EntryKind::Expense, 1, May10);
     MainWindow &window = fixture.start();
-    window.recordList()->selectRow(2);
-    window.deleteEntry();
+    recordList(window)->selectRow(2);
+    fixture.action("deleteAction")->trigger();
     QVERIFY(fixture.dialogs.shown().isEmpty());
-    QCOMPARE(window.recordList()->recordModel()->entryCount(), 1);
+    QCOMPARE(entryCount(window), 1);
 }
 
 void TestMainWindowCommands::appearanceSwitch()
 {
     MainWindowFixture fixture(May10);
     MainWindow &window = fixture.start();
-    QVERIFY(window.navigationPanel()->isVisible());
-    QVERIFY(!window.overviewPanel()->isVisible());
+    QVERIFY(widget(window, "navigationPanel")->isVisible());
+    QVERIFY(!widget(window, "overviewPanel")->isVisible());
 
-    window.appearanceButton()->click();
-    QVERIFY(window.overviewPanel()->isVisible());
-    QVERIFY(!window.navigationPanel()->isVisible());
+    namedChild<QToolButton>(&window, QStringLiteral("appearanceButton"))->click();
+    QVERIFY(widget(window, "overviewPanel")->isVisible());
+    QVERIFY(!widget(window, "navigationPanel")->isVisible());
     QCOMPARE(fixture.settings().read(QStringLiteral("切换外观")), QStringLiteral("真"));
 
-    window.appearanceButton()->click();
-    QVERIFY(!window.overviewPanel()->isVisible());
-    QVERIFY(window.navigationPanel()->isVisible());
+    namedChild<QToolButton>(&window, QStringLiteral("appearanceButton"))->click();
+    QVERIFY(!widget(window, "overviewPanel")->isVisible());
+    QVERIFY(widget(window, "navigationPanel")->isVisible());
     QCOMPARE(fixture.settings().read(QStringLiteral("切换外观")), QStringLiteral("假"));
 }
 
@@ -138,19 +160,19 @@ void TestMainWindowCommands::anchoringFollowsTheWindow()
 {
     MainWindowFixture fixture(May10);
     MainWindow &window = fixture.start();
-    const QRect list = window.recordList()->geometry();
-    const QRect deleteButton = window.deleteButton()->geometry();
-    const QRect addButton = window.addButton()->geometry();
-    const QRect navigation = window.navigationPanel()->geometry();
-    const QRect overview = window.overviewPanel()->geometry();
+    const QRect list = recordList(window)->geometry();
+    const QRect deleteButton = button(window, "deleteButton")->geometry();
+    const QRect addButton = button(window, "addButton")->geometry();
+    const QRect navigation = widget(window, "navigationPanel")->geometry();
+    const QRect overview = widget(window, "overviewPanel")->geometry();
 
     window.resize(window.width() + 100, window.height() + 100);
-    QTRY_COMPARE(window.recordList()->width(), list.width() + 100);
-    QCOMPARE(window.recordList()->geometry(), list.adjusted(0, 0, 100, 100));
-    QCOMPARE(window.deleteButton()->geometry(), deleteButton.translated(100, 100));
-    QCOMPARE(window.addButton()->geometry(), addButton.translated(100, 100));
-    QCOMPARE(window.navigationPanel()->geometry(), navigation);
-    QCOMPARE(window.overviewPanel()->geometry(), overview.adjusted(0, 0, 0, 100));
+    QTRY_COMPARE(recordList(window)->width(), list.width() + 100);
+    QCOMPARE(recordList(window)->geometry(), list.adjusted(0, 0, 100, 100));
+    QCOMPARE(button(window, "deleteButton")->geometry(), deleteButton.translated(100, 100));
+    QCOMPARE(button(window, "addButton")->geometry(), addButton.translated(100, 100));
+    QCOMPARE(widget(window, "navigationPanel")->geometry(), navigation);
+    QCOMPARE(widget(window, "overviewPanel")->geometry(), overview.adjusted(0, 0, 0, 100));
 }
 
 void TestMainWindowCommands::minimisingWithoutATrayKeepsTheWindow()
@@ -166,7 +188,8 @@ void TestMainWindowCommands::minimisingWithoutATrayKeepsTheWindow()
     // The tray's click brings the window back in the state saved at the last exit, never
     // minimised again.
     fixture.settings().write(QStringLiteral("位置"), QStringLiteral("2"));
-    window.onTrayEvent();
+    // A headless screen has no tray: its click is what the icon would call.
+    QVERIFY(QMetaObject::invokeMethod(&window, "onTrayEvent"));
     QVERIFY(!window.isMinimized());
     QVERIFY(window.isVisible());
 }
@@ -179,19 +202,19 @@ void TestMainWindowCommands::commandsStopWithoutTheBookPassword()
                                                {PasswordHash::hash(QStringLiteral("pw"))});
     fixture.dialogs.cancelText();
     MainWindow &window = fixture.start();
-    QCOMPARE(window.recordList()->model()->rowCount(), 0);
+    QCOMPARE(recordList(window)->model()->rowCount(), 0);
 
     fixture.dialogs.answerText(QStringLiteral("wrong"));
     fixture.dialogs.answerOk();
-    window.showFilterPanel();
-    QVERIFY(!window.filterPanel()->isVisible());
+    fixture.action("filterAction")->trigger();
+    QVERIFY(!widget(window, "filterPanel")->isVisible());
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("授权密码错误"));
 
     fixture.dialogs.answerText(QStringLiteral("PW"));
-    window.refresh();
-    QCOMPARE(window.recordList()->recordModel()->entryCount(), 1);
-    window.showFilterPanel();
-    QVERIFY(window.filterPanel()->isVisible());
+    fixture.action("refreshAction")->trigger();
+    QCOMPARE(entryCount(window), 1);
+    fixture.action("filterAction")->trigger();
+    QVERIFY(widget(window, "filterPanel")->isVisible());
     QCOMPARE(fixture.dialogs.unexpected(), 0);
 }
 
@@ -212,7 +235,7 @@ void TestMainWindowCommands::notepadOpenAtExitOffersToSave()
     for (QWidget *widget : QApplication::topLevelWidgets())
         open += qobject_cast<NotepadWindow *>(widget) && widget->isVisible() ? 1 : 0;
     QCOMPARE(open, 1);
-    notepad->textBox()->setPlainText(QStringLiteral("存折密码在抽屉里"));
+    namedChild<QPlainTextEdit>(notepad, QStringLiteral("noteText"))->setPlainText(QStringLiteral("存折密码在抽屉里"));
 
     fixture.dialogs.answerYes();
     window.close();
@@ -230,29 +253,36 @@ void TestMainWindowCommands::editorAddsAndModifiesFromTheList()
 {
     MainWindowFixture fixture(May10);
     MainWindow &window = fixture.start();
-    window.addButton()->click();
-    EntryEditor *editor = window.entryEditor();
+    button(window, "addButton")->click();
+    const QPointer<EntryEditor> editor = namedWindow<EntryEditor>(QStringLiteral("entryEditor"));
     QVERIFY(editor && editor->isVisible());
     QCOMPARE(editor->windowTitle(), QStringLiteral("添加记录"));
-    editor->amountBox()->setText(QStringLiteral("12.5"));
-    editor->okButton()->click();
+    QLineEdit *amount = namedChild<QLineEdit>(editor, QStringLiteral("amountBox"));
+    QPushButton *ok = namedChild<QPushButton>(editor, QStringLiteral("okButton"));
+    amount->setText(QStringLiteral("12.5"));
+    ok->click();
     QVERIFY(!editor->isVisible());
-    QCOMPARE(window.recordList()->recordModel()->entryCount(), 1); // refilled after the save
-    QVERIFY(window.recordList()->isEnabled());
+    QCOMPARE(entryCount(window), 1); // refilled after the save
+    QVERIFY(recordList(window)->isEnabled());
 
     // The totals row and the empty row open nothing.
-    window.recordList()->selectRow(2);
-    window.modifyEntry();
-    window.recordList()->selectRow(1);
+    recordList(window)->selectRow(2);
+    fixture.action("modifyAction")->trigger();
+    recordList(window)->selectRow(1);
     fixture.action("modifyAction")->trigger();
     QVERIFY(!editor->isVisible());
 
-    window.recordList()->selectRow(0);
+    recordList(window)->selectRow(0);
     fixture.action("modifyAction")->trigger();
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->windowTitle(), QStringLiteral("修改记录"));
-    QCOMPARE(editor->entryNumber(), window.recordList()->recordModel()->entryNumberAt(0));
-    QCOMPARE(editor->amountBox()->text(), QStringLiteral("12.5"));
+    QCOMPARE(amount->text(), QStringLiteral("12.5"));
+    // The change goes to the entry of the row, not into a new one.
+    amount->setText(QStringLiteral("30"));
+    ok->click();
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(entryCount(window), 1);
+    QCOMPARE(recordList(window)->model()->index(0, RecordListModel::Expense).data().toString(), QStringLiteral("30"));
     QCOMPARE(fixture.dialogs.unexpected(), 0);
 }
 

@@ -1,9 +1,8 @@
 #include "FileContents.h"
 #include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
-#include "ui/main/FilterPanel.h"
+#include "NamedChild.h"
 #include "ui/main/RecordList.h"
-#include "ui/main/ViewChoicePanel.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -12,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -22,21 +22,35 @@ QDateTime at(int month, int day, int hour = 12)
     return QDateTime(QDate(2012, month, day), QTime(hour, 0, 0));
 }
 
-QString cell(const RecordList *list, int row, int column, int role = Qt::DisplayRole)
+RecordList *recordList(const MainWindow &window)
+{
+    return namedChild<RecordList>(&window, QStringLiteral("recordList"));
+}
+
+const RecordListModel *modelOf(const QTableView *list)
+{
+    return qobject_cast<const RecordListModel *>(list->model());
+}
+
+QRadioButton *viewButton(const MainWindow &window, const char *name)
+{
+    return namedChild<QRadioButton>(&window, QLatin1String(name));
+}
+
+QString cell(const QTableView *list, int row, int column, int role = Qt::DisplayRole)
 {
     return list->model()->index(row, column).data(role).toString();
 }
 
-QVariant cellData(const RecordList *list, int row, int column, int role)
+QVariant cellData(const QTableView *list, int row, int column, int role)
 {
     return list->model()->index(row, column).data(role);
 }
 
-QString days(const RecordList *list)
+QString days(const QTableView *list)
 {
     QStringList result;
-    const RecordListModel *model = list->recordModel();
-    for (int row = 0; row < model->entryCount(); ++row)
+    for (int row = 0; row < modelOf(list)->entryCount(); ++row)
         result.append(cell(list, row, RecordListModel::Day));
     return result.join(u',');
 }
@@ -74,8 +88,8 @@ void TestRecordList::lastHundredIncludesTiesAtTheHundredth()
     for (int i = 0; i < 97; ++i)
         fixture.book().add(EntryKind::Expense, 3, QDateTime(QDate(2012, 2, 1), QTime(0, 0)).addSecs(3600 * (i + 1)));
     MainWindow &window = fixture.start();
-    const RecordList *list = window.recordList();
-    QCOMPARE(list->recordModel()->entryCount(), 103);
+    const RecordList *list = recordList(window);
+    QCOMPARE(modelOf(list)->entryCount(), 103);
     QCOMPARE(list->model()->rowCount(), 105);
     QCOMPARE(cell(list, 0, RecordListModel::Day), QStringLiteral("2012/01/20"));
     QCOMPARE(cell(list, 5, RecordListModel::Day), QStringLiteral("2012/01/20"));
@@ -90,7 +104,7 @@ void TestRecordList::rowsCellsAndTotals()
     fixture.book().add(EntryKind::Income, 3500, at(5, 5), QString(), QStringLiteral("爸爸"));
     fixture.book().add(EntryKind::Expense, 0.5, at(4, 30), QStringLiteral("打折50%"), QStringLiteral("自己"));
     MainWindow &window = fixture.start();
-    const RecordList *list = window.recordList();
+    const RecordList *list = recordList(window);
     QCOMPARE(list->model()->rowCount(), 5);
     QCOMPARE(days(list), QStringLiteral("2012/04/30,2012/05/02,2012/05/05"));
 
@@ -110,7 +124,7 @@ void TestRecordList::rowsCellsAndTotals()
     QCOMPARE(cell(list, 4, RecordListModel::Expense), QStringLiteral("总支出:10.5"));
     QCOMPARE(cell(list, 4, RecordListModel::Income), QStringLiteral("总收入:3500"));
     QVERIFY(!cellData(list, 4, RecordListModel::RowNumber, Qt::DecorationRole).isNull());
-    QCOMPARE(list->recordModel()->entryNumberAt(4), 0);
+    QCOMPARE(modelOf(list)->entryNumberAt(4), 0);
     QVERIFY(list->isColumnHidden(RecordListModel::EntryNumber));
     QVERIFY(list->isEnabled());
 }
@@ -122,7 +136,7 @@ void TestRecordList::coloursByView()
     fixture.book().add(EntryKind::Income, 20, at(5, 3), QStringLiteral("工资"));
     fixture.book().add(EntryKind::Income, 0, at(5, 4), QStringLiteral("零"));
     MainWindow &window = fixture.start();
-    const RecordList *list = window.recordList();
+    const RecordList *list = recordList(window);
     const QColor red = RecordListModel::IncomeRed;
     const QColor blue = RecordListModel::ExpenseBlue;
     const QColor black(Qt::black);
@@ -139,7 +153,7 @@ void TestRecordList::coloursByView()
     QCOMPARE(cellData(list, 1, RecordListModel::Day, Qt::BackgroundRole).value<QColor>(), QColor(252, 252, 254));
     QVERIFY(cellData(list, 1, RecordListModel::Income, Qt::BackgroundRole).isNull());
 
-    window.recordList()->fillMonth(QStringLiteral("2012/05"));
+    recordList(window)->fillMonth(QStringLiteral("2012/05"));
     QCOMPARE(colour(0, RecordListModel::Expense).value<QColor>(), blue);
     QCOMPARE(colour(0, RecordListModel::Income).value<QColor>(), black);
     QCOMPARE(colour(0, RecordListModel::Note).value<QColor>(), black);
@@ -154,7 +168,7 @@ void TestRecordList::thisMonthMarkerOnlyInStandingViews()
     fixture.book().add(EntryKind::Expense, 1, at(4, 30));
     fixture.book().add(EntryKind::Expense, 1, at(5, 1));
     MainWindow &window = fixture.start();
-    const RecordList *list = window.recordList();
+    const RecordList *list = recordList(window);
     auto icon = [list](int row) {
         return cellData(list, row, RecordListModel::RowNumber, Qt::DecorationRole).value<QIcon>().cacheKey();
     };
@@ -162,9 +176,9 @@ void TestRecordList::thisMonthMarkerOnlyInStandingViews()
     const qint64 thisMonth = icon(1);
     QVERIFY(neutral != thisMonth);
 
-    window.recordList()->fillMonth(QStringLiteral("2012/05"));
+    recordList(window)->fillMonth(QStringLiteral("2012/05"));
     QCOMPARE(icon(0), neutral);
-    window.recordList()->fillDateRange(QDate(2012, 4, 1), QDate(2012, 5, 31));
+    recordList(window)->fillDateRange(QDate(2012, 4, 1), QDate(2012, 5, 31));
     QCOMPARE(icon(1), neutral);
 }
 
@@ -173,10 +187,10 @@ void TestRecordList::emptyViewFallsBackToLastHundred()
     MainWindowFixture fixture(May10);
     fixture.settings().write(QStringLiteral("显示记录"), QStringLiteral("2"));
     MainWindow &window = fixture.start();
-    QVERIFY(window.viewChoice()->button(ViewChoicePanel::Last100)->isChecked());
+    QVERIFY(viewButton(window, "last100Button")->isChecked());
     QCOMPARE(fixture.settings().read(QStringLiteral("显示记录")), QStringLiteral("0"));
-    QCOMPARE(window.recordList()->model()->rowCount(), 0);
-    QVERIFY(!window.recordList()->isEnabled());
+    QCOMPARE(recordList(window)->model()->rowCount(), 0);
+    QVERIFY(!recordList(window)->isEnabled());
     QVERIFY(fixture.dialogs.shown().isEmpty());
 }
 
@@ -186,20 +200,18 @@ void TestRecordList::viewButtonsWriteTheSetting()
     fixture.book().add(EntryKind::Expense, 1, at(4, 30));
     fixture.book().add(EntryKind::Expense, 2, at(5, 1));
     MainWindow &window = fixture.start();
-    ViewChoicePanel *views = window.viewChoice();
-
-    views->button(ViewChoicePanel::ThisMonth)->click();
+    viewButton(window, "thisMonthButton")->click();
     QCOMPARE(fixture.settings().read(QStringLiteral("显示记录")), QStringLiteral("1"));
-    QCOMPARE(days(window.recordList()), QStringLiteral("2012/05/01"));
-    views->button(ViewChoicePanel::All)->click();
+    QCOMPARE(days(recordList(window)), QStringLiteral("2012/05/01"));
+    viewButton(window, "allButton")->click();
     QCOMPARE(fixture.settings().read(QStringLiteral("显示记录")), QStringLiteral("2"));
-    QCOMPARE(days(window.recordList()), QStringLiteral("2012/04/30,2012/05/01"));
+    QCOMPARE(days(recordList(window)), QStringLiteral("2012/04/30,2012/05/01"));
 
     // A value other than 0, 1 and 2 leaves the checked button in force.
     fixture.settings().write(QStringLiteral("显示记录"), QStringLiteral("7"));
-    window.recordList()->fill();
-    QVERIFY(views->button(ViewChoicePanel::All)->isChecked());
-    QCOMPARE(window.recordList()->recordModel()->entryCount(), 2);
+    recordList(window)->fill();
+    QVERIFY(viewButton(window, "allButton")->isChecked());
+    QCOMPARE(modelOf(recordList(window))->entryCount(), 2);
 }
 
 void TestRecordList::monthViewLeavesStandingStateAlone()
@@ -208,26 +220,31 @@ void TestRecordList::monthViewLeavesStandingStateAlone()
     fixture.book().add(EntryKind::Expense, 1, at(3, 3));
     fixture.book().add(EntryKind::Expense, 1, at(5, 1));
     MainWindow &window = fixture.start();
-    FilterPanel *filter = window.filterPanel();
-    QCOMPARE(filter->monthBox()->count(), 2);
-    QCOMPARE(filter->monthBox()->currentText(), QStringLiteral("2012/05"));
-    filter->onSpin(1);
-    QCOMPARE(filter->monthBox()->currentText(), QStringLiteral("2012/03"));
-    filter->onSpin(1); // already at the oldest
-    QCOMPARE(filter->monthBox()->currentText(), QStringLiteral("2012/03"));
+    QWidget *filter = namedChild<QWidget>(&window, QStringLiteral("filterPanel"));
+    QComboBox *months = namedChild<QComboBox>(filter, QStringLiteral("monthBox"));
+    QToolButton *older = namedChild<QToolButton>(filter, QStringLiteral("spinDown"));
+    QCOMPARE(months->count(), 2);
+    QCOMPARE(months->currentText(), QStringLiteral("2012/05"));
+    older->click();
+    QCOMPARE(months->currentText(), QStringLiteral("2012/03"));
+    older->click(); // already at the oldest
+    QCOMPARE(months->currentText(), QStringLiteral("2012/03"));
+    namedChild<QToolButton>(filter, QStringLiteral("spinUp"))->click();
+    QCOMPARE(months->currentText(), QStringLiteral("2012/05"));
+    older->click();
 
-    window.showFilterPanel();
+    fixture.action("filterAction")->trigger();
     QVERIFY(filter->isVisible());
-    filter->monthButton()->click();
+    namedChild<QPushButton>(filter, QStringLiteral("monthButton"))->click();
     QVERIFY(!filter->isVisible());
-    QCOMPARE(days(window.recordList()), QStringLiteral("2012/03/03"));
-    QVERIFY(window.viewChoice()->button(ViewChoicePanel::Last100)->isChecked());
+    QCOMPARE(days(recordList(window)), QStringLiteral("2012/03/03"));
+    QVERIFY(viewButton(window, "last100Button")->isChecked());
     QCOMPARE(fixture.settings().read(QStringLiteral("显示记录")), QString());
 
     // An empty month leaves the list as it was and does not fall back.
-    window.recordList()->fillMonth(QStringLiteral("2011/01"));
-    QCOMPARE(window.recordList()->model()->rowCount(), 0);
-    QVERIFY(window.recordList()->isEnabled());
+    recordList(window)->fillMonth(QStringLiteral("2011/01"));
+    QCOMPARE(recordList(window)->model()->rowCount(), 0);
+    QVERIFY(recordList(window)->isEnabled());
 }
 
 void TestRecordList::dateRange()
@@ -237,29 +254,33 @@ void TestRecordList::dateRange()
     fixture.book().add(EntryKind::Expense, 2, at(5, 2, 23));
     fixture.book().add(EntryKind::Expense, 4, QDateTime(QDate(2012, 5, 3), QTime(0, 0, 0)));
     MainWindow &window = fixture.start();
-    FilterPanel *filter = window.filterPanel();
-    QCOMPARE(filter->startPicker()->date(), QDate(2012, 5, 1));
-    QCOMPARE(filter->endPicker()->date(), QDate(2012, 5, 10));
+    QWidget *filter = namedChild<QWidget>(&window, QStringLiteral("filterPanel"));
+    QDateEdit *start = namedChild<QDateEdit>(filter, QStringLiteral("startPicker"));
+    QDateEdit *end = namedChild<QDateEdit>(filter, QStringLiteral("endPicker"));
+    QPushButton *show = namedChild<QPushButton>(filter, QStringLiteral("rangeButton"));
+    QCOMPARE(start->date(), QDate(2012, 5, 1));
+    QCOMPARE(end->date(), QDate(2012, 5, 10));
 
-    window.showFilterPanel();
-    filter->setRange(QDate(2012, 5, 2), QDate(2012, 5, 1));
+    fixture.action("filterAction")->trigger();
+    start->setDate(QDate(2012, 5, 2));
+    end->setDate(QDate(2012, 5, 1));
     fixture.dialogs.answerOk();
-    filter->rangeButton()->click();
+    show->click();
     QCOMPARE(fixture.dialogs.shown().size(), 1);
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示"));
     QCOMPARE(fixture.dialogs.last().icon, Dialogs::Icon::Information);
     QVERIFY(filter->isVisible());
-    QCOMPARE(window.recordList()->recordModel()->entryCount(), 3);
+    QCOMPARE(modelOf(recordList(window))->entryCount(), 3);
 
     // One day, late in the evening included.
-    filter->setRange(QDate(2012, 5, 2), QDate(2012, 5, 2));
-    filter->rangeButton()->click();
+    end->setDate(QDate(2012, 5, 2));
+    show->click();
     QVERIFY(!filter->isVisible());
-    QCOMPARE(days(window.recordList()), QStringLiteral("2012/05/02"));
-    QCOMPARE(cell(window.recordList(), 2, RecordListModel::Expense), QStringLiteral("总支出:2"));
+    QCOMPARE(days(recordList(window)), QStringLiteral("2012/05/02"));
+    QCOMPARE(cell(recordList(window), 2, RecordListModel::Expense), QStringLiteral("总支出:2"));
 
-    window.recordList()->fillDateRange(QDate(2012, 5, 2), QDate(2012, 5, 3));
-    QCOMPARE(days(window.recordList()), QStringLiteral("2012/05/02,2012/05/03"));
+    recordList(window)->fillDateRange(QDate(2012, 5, 2), QDate(2012, 5, 3));
+    QCOMPARE(days(recordList(window)), QStringLiteral("2012/05/02,2012/05/03"));
 }
 
 void TestRecordList::selectionEnablesDelete()
@@ -267,15 +288,16 @@ void TestRecordList::selectionEnablesDelete()
     MainWindowFixture fixture(May10);
     const qint64 number = fixture.book().add(EntryKind::Expense, 1, at(5, 1));
     MainWindow &window = fixture.start();
-    RecordList *list = window.recordList();
-    QVERIFY(!window.deleteButton()->isEnabled());
+    RecordList *list = recordList(window);
+    const QPushButton *deleteButton = namedChild<QPushButton>(&window, QStringLiteral("deleteButton"));
+    QVERIFY(!deleteButton->isEnabled());
     list->selectRow(0);
-    QVERIFY(window.deleteButton()->isEnabled());
-    QCOMPARE(list->currentEntryNumber(), number);
+    QVERIFY(deleteButton->isEnabled());
+    QCOMPARE(list->selectionModel()->selectedRows(RecordListModel::EntryNumber).first().data().toLongLong(), number);
     list->selectRow(2); // the totals row
-    QVERIFY(!window.deleteButton()->isEnabled());
+    QVERIFY(!deleteButton->isEnabled());
     list->selectRow(1); // the empty row
-    QVERIFY(!window.deleteButton()->isEnabled());
+    QVERIFY(!deleteButton->isEnabled());
 }
 
 void TestRecordList::unwritableSettingsStillFallBack()
@@ -288,10 +310,10 @@ void TestRecordList::unwritableSettingsStillFallBack()
         // Nothing can be written: the fall-back to the last 100 must not wait for the setting.
         FileSizeLimit nothingWritable(0);
         fixture.dialogs.answerOk();
-        window.recordList()->fill();
+        recordList(window)->fill();
     }
-    QVERIFY(window.viewChoice()->button(ViewChoicePanel::Last100)->isChecked());
-    QCOMPARE(days(window.recordList()), QStringLiteral("2012/04/30"));
+    QVERIFY(viewButton(window, "last100Button")->isChecked());
+    QCOMPARE(days(recordList(window)), QStringLiteral("2012/04/30"));
     QCOMPARE(fixture.settings().read(QStringLiteral("显示记录")), QStringLiteral("1"));
     QCOMPARE(fixture.dialogs.shown().size(), 1);
     QVERIFY(fixture.dialogs.last().text.contains(QStringLiteral("设置没有保存")));
@@ -303,15 +325,15 @@ void TestRecordList::viewChosenThroughAccessibilityIsShown()
     fixture.book().add(EntryKind::Expense, 1, at(4, 30));
     fixture.book().add(EntryKind::Expense, 2, at(5, 1));
     MainWindow &window = fixture.start();
-    QCOMPARE(window.recordList()->recordModel()->entryCount(), 2);
+    QCOMPARE(modelOf(recordList(window))->entryCount(), 2);
 
     // A screen reader toggles the button; no click is involved.
-    QRadioButton *thisMonth = window.viewChoice()->button(ViewChoicePanel::ThisMonth);
+    QRadioButton *thisMonth = viewButton(window, "thisMonthButton");
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(thisMonth);
     QVERIFY(accessible && accessible->actionInterface());
     accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(thisMonth->isChecked());
-    QCOMPARE(days(window.recordList()), QStringLiteral("2012/05/01"));
+    QCOMPARE(days(recordList(window)), QStringLiteral("2012/05/01"));
     QCOMPARE(fixture.settings().read(QStringLiteral("显示记录")), QStringLiteral("1"));
 }
 
@@ -331,7 +353,7 @@ void TestRecordList::bookWithoutAColumnShowsNoBlankRows()
     QCOMPARE(fixture.dialogs.shown().size(), 1);
     QVERIFY(fixture.dialogs.last().text.contains(QStringLiteral("我的备注")));
     QVERIFY(fixture.dialogs.last().text.contains(fixture.home.bookDir() + QStringLiteral("home.mdb")));
-    QCOMPARE(window.recordList()->model()->rowCount(), 0);
+    QCOMPARE(recordList(window)->model()->rowCount(), 0);
 }
 
 void TestRecordList::damagedBookIsReportedAtEveryAction()
@@ -356,7 +378,7 @@ void TestRecordList::damagedBookIsReportedAtEveryAction()
     for (int action = 0; action < 2; ++action) {
         QCoreApplication::processEvents();
         fixture.dialogs.answerOk();
-        window.refresh();
+        fixture.action("refreshAction")->trigger();
         QCOMPARE(fixture.dialogs.shown().size(), 2 + action);
     }
     QCOMPARE(contentOf(path), junk);

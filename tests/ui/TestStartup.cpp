@@ -1,5 +1,6 @@
 #include "FileContents.h"
 #include "FixedClock.h"
+#include "NamedChild.h"
 #include "ScriptedDialogs.h"
 #include "StartedProgram.h"
 #include "TempHome.h"
@@ -75,7 +76,8 @@ void TestStartup::firstStartCreatesItsFiles()
         QCOMPARE(run.book.path(), book);
         QCOMPARE(run.window.windowTitle(),
                  QStringLiteral("棠溪舟家庭记账软件 v8.0 - ") + book + QStringLiteral(" - [家庭主要帐目]"));
-        QCOMPARE(run.window.dateLine()->text(), QStringLiteral("今天是2012年05月06日,星期日"));
+        QCOMPARE(namedChild<QLabel>(&run.window, QStringLiteral("dateLine"))->text(),
+                 QStringLiteral("今天是2012年05月06日,星期日"));
         QVERIFY(!QFile::exists(home.settingsFile())); // created by the first write only
 
         run.window.runStartupTask();
@@ -179,8 +181,8 @@ void TestStartup::appearanceAndWindowStateAreRestored()
     run.window.start();
     run.window.show();
     run.window.runStartupTask();
-    QVERIFY(run.window.findChild<QWidget *>(QStringLiteral("overviewPanel"))->isVisible());
-    QVERIFY(!run.window.findChild<QWidget *>(QStringLiteral("navigationPanel"))->isVisible());
+    QVERIFY(namedChild<QWidget>(&run.window, QStringLiteral("overviewPanel"))->isVisible());
+    QVERIFY(!namedChild<QWidget>(&run.window, QStringLiteral("navigationPanel"))->isVisible());
     QVERIFY(run.window.windowState() & Qt::WindowMaximized);
 }
 

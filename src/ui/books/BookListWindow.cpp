@@ -27,9 +27,10 @@ constexpr int ButtonTop = Margin + ListHeight + 10;
 constexpr int ButtonWidth = 80;
 constexpr int ButtonHeight = 28;
 
-QPushButton *flatButton(const QString &text, QWidget *parent, int left)
+QPushButton *flatButton(const QString &text, const QString &objectName, QWidget *parent, int left)
 {
     auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setGeometry(left, ButtonTop, ButtonWidth, ButtonHeight);
@@ -80,11 +81,14 @@ void BookListWindow::createList()
 
 void BookListWindow::createButtons()
 {
-    m_newButton = flatButton(QStringLiteral("新建(&N)"), this, ListLeft);
-    m_editButton = flatButton(QStringLiteral("编辑(&M)"), this, ListLeft + ButtonWidth);
-    m_deleteButton = flatButton(QStringLiteral("删除(&D)"), this, ListLeft + 2 * ButtonWidth);
-    m_cancelButton = flatButton(QStringLiteral("取消(&E)"), this, DesignWidth - Margin - ButtonWidth);
-    m_openButton = flatButton(QStringLiteral("确定(&Y)"), this, DesignWidth - Margin - 2 * ButtonWidth - 4);
+    m_newButton = flatButton(QStringLiteral("新建(&N)"), QStringLiteral("newButton"), this, ListLeft);
+    m_editButton = flatButton(QStringLiteral("编辑(&M)"), QStringLiteral("editButton"), this, ListLeft + ButtonWidth);
+    m_deleteButton = flatButton(QStringLiteral("删除(&D)"), QStringLiteral("deleteButton"), this,
+                                ListLeft + 2 * ButtonWidth);
+    m_cancelButton = flatButton(QStringLiteral("取消(&E)"), QStringLiteral("cancelButton"), this,
+                                DesignWidth - Margin - ButtonWidth);
+    m_openButton = flatButton(QStringLiteral("确定(&Y)"), QStringLiteral("openButton"), this,
+                              DesignWidth - Margin - 2 * ButtonWidth - 4);
     m_newButton->setIcon(Pictures::icon(QStringLiteral("book.png")));
     connect(m_newButton, &QAbstractButton::clicked, this, &BookListWindow::onNew);
     connect(m_editButton, &QAbstractButton::clicked, this, &BookListWindow::onEdit);

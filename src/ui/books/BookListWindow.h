@@ -24,17 +24,14 @@ public:
 
     BookListWindow(LedgerApp &app, BookDatabase &book, QWidget *parent = nullptr);
 
+private:
     // Lists the books again and selects the current one.
     void fill();
-
     void onOpen();
     void onEdit();
     void onNew();
     void onDelete();
 
-    QTreeWidget *list() const { return m_list; }
-
-private:
     void createPicture();
     void createList();
     void createButtons();

@@ -118,8 +118,10 @@ void NewBookWindow::createButtons()
     const int lineTop = DesignHeight - 56;
     separator(this, lineTop);
     auto *cancelButton = new QPushButton(QStringLiteral("取消(&E)"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(DesignWidth - 16 - 90, lineTop + 14, 90, 28);
     auto *okButton = new QPushButton(QStringLiteral("确定(&O)"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(DesignWidth - 16 - 90 - 10 - 90, lineTop + 14, 90, 28);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &NewBookWindow::onOk);

@@ -24,14 +24,10 @@ public:
     // In mode Edit, path is the book to edit.
     NewBookWindow(LedgerApp &app, BookPeek &peek, Mode mode, const QString &path, QWidget *parent = nullptr);
 
+private:
     // Checks and writes; the window is accepted when a book was created or edited.
     void onOk();
 
-    QLineEdit *nameBox() const { return m_nameBox; }
-    QLineEdit *fileNameBox() const { return m_fileNameBox; }
-    QLineEdit *passwordBox() const { return m_passwordBox; }
-
-private:
     void createBanner();
     void createRows();
     void createButtons();

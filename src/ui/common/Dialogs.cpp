@@ -5,6 +5,7 @@
 #include "app/ProblemReport.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -67,6 +68,14 @@ public:
             return std::nullopt;
         return dialog.textValue();
     }
+
+    std::optional<QString> askOpenFile(QWidget *parent, const QString &title, const QString &filters) override
+    {
+        const QString path = QFileDialog::getOpenFileName(parent, title, QString(), filters);
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
 };
 
 // Once the program is told to end: nothing waits for an answer.
@@ -86,6 +95,12 @@ public:
     }
 
     std::optional<QString> askText(QWidget *, const QString &title, const QString &, bool) override
+    {
+        std::fprintf(stderr, "kelvor-ledger: %s\n", title.toLocal8Bit().constData());
+        return std::nullopt;
+    }
+
+    std::optional<QString> askOpenFile(QWidget *, const QString &title, const QString &) override
     {
         std::fprintf(stderr, "kelvor-ledger: %s\n", title.toLocal8Bit().constData());
         return std::nullopt;

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-// Every message box and one-line question of the program goes through here, so that tests can
+// Every message box, one-line question and file dialog of the program goes through here, so that tests can
 // answer them and check their exact titles, texts and icons.
 class Dialogs
 {
@@ -23,6 +23,10 @@ public:
     // cancels. Masked dialogs hide what is typed (passwords).
     virtual std::optional<QString> askText(QWidget *parent, const QString &title, const QString &prompt,
                                            bool masked) = 0;
+
+    // The file dialog for a file to read, with the name filters of the file dialog ("账单 (*.csv)").
+    // Returns nothing when the user cancels.
+    virtual std::optional<QString> askOpenFile(QWidget *parent, const QString &title, const QString &filters) = 0;
 
     static Dialogs &instance();
     // Replaces the dialogs of the program; nullptr restores the real ones. Not owned.

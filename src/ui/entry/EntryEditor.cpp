@@ -77,6 +77,7 @@ EntryEditor::EntryEditor(LedgerApp &app, BookDatabase &book) : QDialog(nullptr),
 
     // The picker opens only after the tag menu has closed.
     m_pickerTimer = new QTimer(this);
+    m_pickerTimer->setObjectName(QStringLiteral("tagPickerTimer"));
     m_pickerTimer->setSingleShot(true);
     m_pickerTimer->setInterval(100);
     connect(m_pickerTimer, &QTimer::timeout, this, &EntryEditor::openTagPicker);
@@ -93,7 +94,7 @@ EntryEditor::~EntryEditor() = default;
 
 void EntryEditor::createKindRow()
 {
-    addFieldLabel(QStringLiteral("操作类别"), KindTop, true, nullptr);
+    addFieldLabel(QStringLiteral("操作类别"), QStringLiteral("kindLabel"), KindTop, true, nullptr);
     m_expenseButton = new QRadioButton(QStringLiteral("支出"), this);
     m_expenseButton->setObjectName(QStringLiteral("expenseButton"));
     m_expenseButton->setGeometry(ControlLeft, KindTop, 70, RowHeight);
@@ -115,7 +116,8 @@ void EntryEditor::createAmountRow()
     bold.setBold(true);
     m_amountBox->setFont(bold);
     m_amountBox->setGeometry(ControlLeft, AmountTop, ControlWidth, RowHeight);
-    m_amountLabel = addFieldLabel(QStringLiteral("支出金额"), AmountTop, true, m_amountBox);
+    m_amountLabel = addFieldLabel(QStringLiteral("支出金额"), QStringLiteral("amountLabel"), AmountTop, true,
+                                  m_amountBox);
     connect(m_amountBox, &QLineEdit::returnPressed, this, [this] { m_noteBox->setFocus(); });
 
     m_keypadButton = addFlatButton(QStringLiteral("keypadButton"), QStringLiteral("keypad.png"),
@@ -131,7 +133,7 @@ void EntryEditor::createDateRow()
     m_datePicker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_datePicker->setCalendarPopup(true);
     m_datePicker->setGeometry(ControlLeft, DateTop, 150, RowHeight);
-    m_dateLabel = addFieldLabel(QStringLiteral("支出日期"), DateTop, false, m_datePicker);
+    m_dateLabel = addFieldLabel(QStringLiteral("支出日期"), QStringLiteral("dateLabel"), DateTop, false, m_datePicker);
 }
 
 void EntryEditor::createNoteRow()
@@ -140,7 +142,7 @@ void EntryEditor::createNoteRow()
     m_noteBox->setObjectName(QStringLiteral("noteBox"));
     m_noteBox->setTabChangesFocus(true);
     m_noteBox->setGeometry(ControlLeft, NoteTop, ControlWidth, NoteHeight);
-    m_noteLabel = addFieldLabel(QStringLiteral("支出说明"), NoteTop, false, m_noteBox);
+    m_noteLabel = addFieldLabel(QStringLiteral("支出说明"), QStringLiteral("noteLabel"), NoteTop, false, m_noteBox);
 
     m_tagButton = addFlatButton(QStringLiteral("tagButton"), QStringLiteral("tags.png"), QStringLiteral("选择标签"),
                                 NoteTop);
@@ -155,7 +157,8 @@ void EntryEditor::createPersonRow()
     // Names join the list through the counters when an entry is saved, not by pressing Enter.
     m_personBox->setInsertPolicy(QComboBox::NoInsert);
     m_personBox->setGeometry(ControlLeft, PersonTop, 200, RowHeight);
-    m_personLabel = addFieldLabel(QStringLiteral("支出人员"), PersonTop, false, m_personBox);
+    m_personLabel = addFieldLabel(QStringLiteral("支出人员"), QStringLiteral("personLabel"), PersonTop, false,
+                                  m_personBox);
 
     m_peopleButton = addFlatButton(QStringLiteral("peopleButton"), QStringLiteral("people.png"),
                                    QStringLiteral("编辑常用名字"), PersonTop);
@@ -184,7 +187,8 @@ void EntryEditor::createButtons()
     connect(m_cancelButton, &QPushButton::clicked, this, &EntryEditor::onCancel);
 }
 
-QLabel *EntryEditor::addFieldLabel(const QString &text, int top, bool required, QWidget *control)
+QLabel *EntryEditor::addFieldLabel(const QString &text, const QString &objectName, int top, bool required,
+                                   QWidget *control)
 {
     if (required) {
         auto *mark = new QLabel(QStringLiteral("(*)"), this);
@@ -194,6 +198,7 @@ QLabel *EntryEditor::addFieldLabel(const QString &text, int top, bool required, 
         mark->setGeometry(MarkLeft, top, LabelLeft - MarkLeft, RowHeight);
     }
     auto *label = new QLabel(text, this);
+    label->setObjectName(objectName);
     label->setGeometry(LabelLeft, top, LabelWidth, RowHeight);
     if (control) {
         label->setBuddy(control);
@@ -213,21 +218,6 @@ QToolButton *EntryEditor::addFlatButton(const QString &objectName, const QString
     button->setAccessibleName(caption);
     button->setGeometry(ControlLeft + ControlWidth + 4, top + 1, FlatButtonSize, FlatButtonSize);
     return button;
-}
-
-KeypadWindow *EntryEditor::keypad() const
-{
-    return m_keypad;
-}
-
-PeopleWindow *EntryEditor::peopleWindow() const
-{
-    return m_peopleWindow;
-}
-
-TagPickerWindow *EntryEditor::tagPicker() const
-{
-    return m_tagPicker;
 }
 
 EntryKind EntryEditor::kind() const

@@ -40,41 +40,6 @@ public:
     // entryNumber: 我的编号 of the row to change.
     void openForModify(qint64 entryNumber);
 
-    Mode mode() const { return m_mode; }
-    qint64 entryNumber() const { return m_entryNumber; }
-    EntryKind kind() const;
-
-    QRadioButton *expenseButton() const { return m_expenseButton; }
-    QRadioButton *incomeButton() const { return m_incomeButton; }
-    QLabel *amountLabel() const { return m_amountLabel; }
-    QLabel *dateLabel() const { return m_dateLabel; }
-    QLabel *noteLabel() const { return m_noteLabel; }
-    QLabel *personLabel() const { return m_personLabel; }
-    QLineEdit *amountBox() const { return m_amountBox; }
-    QDateTimeEdit *datePicker() const { return m_datePicker; }
-    QPlainTextEdit *noteBox() const { return m_noteBox; }
-    QComboBox *personBox() const { return m_personBox; }
-    QToolButton *keypadButton() const { return m_keypadButton; }
-    QToolButton *tagButton() const { return m_tagButton; }
-    QToolButton *peopleButton() const { return m_peopleButton; }
-    QPushButton *okButton() const { return m_okButton; }
-    QPushButton *cancelButton() const { return m_cancelButton; }
-    TagMenu *tagMenu() const { return m_tagMenu; }
-    QTimer *pickerTimer() const { return m_pickerTimer; }
-
-    // The pick windows while they are open, else nullptr.
-    KeypadWindow *keypad() const;
-    PeopleWindow *peopleWindow() const;
-    TagPickerWindow *tagPicker() const;
-
-    void onOk();
-    void onCancel();
-
-    // The pick windows, opened as their buttons do; clickX is the screen position of the click.
-    void openKeypad(int clickX);
-    void openPeopleWindow();
-    void openTagPicker();
-
 signals:
     // Entries were written: the main list and the overview must be read again.
     void entriesChanged();
@@ -84,13 +49,21 @@ public slots:
     void done(int result) override;
 
 private:
+    void onOk();
+    void onCancel();
+    // The pick windows, opened as their buttons do; clickX is the screen position of the click.
+    void openKeypad(int clickX);
+    void openPeopleWindow();
+    void openTagPicker();
+
+    EntryKind kind() const;
     void createKindRow();
     void createAmountRow();
     void createDateRow();
     void createNoteRow();
     void createPersonRow();
     void createButtons();
-    QLabel *addFieldLabel(const QString &text, int top, bool required, QWidget *control);
+    QLabel *addFieldLabel(const QString &text, const QString &objectName, int top, bool required, QWidget *control);
     QToolButton *addFlatButton(const QString &objectName, const QString &picture, const QString &caption, int top);
 
     void open(Mode mode, qint64 entryNumber);

@@ -42,18 +42,21 @@ void KeypadWindow::createKeys()
     const QString digits = QStringLiteral("1234567890");
     for (int i = 0; i < digits.size(); ++i) {
         const QString caption(digits.at(i));
-        connect(addButton(caption, i % 5, i / 5, KeyWidth), &QPushButton::clicked, this,
-                [this, caption] { pressKey(caption); });
+        connect(addButton(caption, QStringLiteral("key") + caption, i % 5, i / 5, KeyWidth), &QPushButton::clicked,
+                this, [this, caption] { pressKey(caption); });
     }
-    connect(addButton(QStringLiteral("清空"), 0, 2, ClearWidth), &QPushButton::clicked, this, &KeypadWindow::clear);
-    connect(addButton(QStringLiteral("."), 3, 2, KeyWidth), &QPushButton::clicked, this,
+    connect(addButton(QStringLiteral("清空"), QStringLiteral("clearKey"), 0, 2, ClearWidth), &QPushButton::clicked,
+            this, &KeypadWindow::clear);
+    connect(addButton(QStringLiteral("."), QStringLiteral("pointKey"), 3, 2, KeyWidth), &QPushButton::clicked, this,
             [this] { pressKey(QStringLiteral(".")); });
-    connect(addButton(QStringLiteral("确定"), 4, 2, KeyWidth), &QPushButton::clicked, this, &KeypadWindow::confirm);
+    connect(addButton(QStringLiteral("确定"), QStringLiteral("confirmKey"), 4, 2, KeyWidth), &QPushButton::clicked,
+            this, &KeypadWindow::confirm);
 }
 
-QPushButton *KeypadWindow::addButton(const QString &caption, int column, int row, int width)
+QPushButton *KeypadWindow::addButton(const QString &caption, const QString &objectName, int column, int row, int width)
 {
     auto *button = new QPushButton(caption, this);
+    button->setObjectName(objectName);
     button->setAutoDefault(false);
     button->setGeometry(KeysLeft + column * (KeyWidth + Gap), KeysTop + row * (KeyHeight + RowGap), width, KeyHeight);
     return button;
@@ -63,11 +66,6 @@ void KeypadWindow::placeBeside(QWidget *editor, int clickX)
 {
     const int top = editor ? editor->pos().y() : 0;
     move(clickX + 10, top);
-}
-
-QString KeypadWindow::displayText() const
-{
-    return m_display->text();
 }
 
 QString KeypadWindow::typedText() const

@@ -17,13 +17,6 @@ public:
     // clickX: the horizontal screen position of the click that opened the keypad.
     KeypadWindow(QWidget *editor, int clickX, const QString &amount);
 
-    QString displayText() const;
-
-    // The handlers of the keys, also reachable without a mouse.
-    void pressKey(const QString &caption);
-    void clear();
-    void confirm();
-
 signals:
     // The typed amount ("" when nothing was typed); sent by "确定" just before the keypad closes.
     void amountChosen(const QString &amount);
@@ -31,7 +24,10 @@ signals:
 private:
     void createDisplay();
     void createKeys();
-    QPushButton *addButton(const QString &caption, int column, int row, int width);
+    QPushButton *addButton(const QString &caption, const QString &objectName, int column, int row, int width);
+    void pressKey(const QString &caption);
+    void clear();
+    void confirm();
     void placeBeside(QWidget *editor, int clickX);
 
     QString typedText() const;

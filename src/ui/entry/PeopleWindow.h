@@ -15,16 +15,11 @@ class PeopleWindow : public QDialog
 public:
     PeopleWindow(BookDatabase &book, QWidget *editor);
 
-    QTreeWidget *list() const { return m_list; }
-    QPushButton *addButton() const { return m_addButton; }
-    QPushButton *deleteButton() const { return m_deleteButton; }
-    QPushButton *exitButton() const { return m_exitButton; }
-
+private:
     void fill();
     void onAdd();
     void onDelete();
 
-private:
     void createPicture();
     void createList();
     void createButtons();

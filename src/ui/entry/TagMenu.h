@@ -13,8 +13,6 @@ class QPoint;
 class QWidget;
 
 // The pop-up menu beside the note box: "更多标签..." and the book's most used notes of the kind.
-// Building the menu and acting on a choice are separate steps, so that either can be used
-// without a pop-up running.
 class TagMenu : public QObject
 {
     Q_OBJECT
@@ -24,18 +22,19 @@ public:
 
     TagMenu(BookDatabase &book, QWidget *owner);
 
-    // A new menu for the kind, owned by the caller.
-    std::unique_ptr<QMenu> build(EntryKind kind) const;
     // Builds the menu, runs it at the position and acts on the choice.
     void show(EntryKind kind, const QPoint &at);
-    // Acts on an action of a menu that build() made; nullptr (nothing chosen) does nothing.
-    void onChosen(const QAction *action);
 
 signals:
     void noteChosen(const QString &note);
     void moreTagsChosen();
 
 private:
+    // A new menu for the kind, owned by the caller.
+    std::unique_ptr<QMenu> build(EntryKind kind) const;
+    // Acts on an action of a menu that build() made; nullptr (nothing chosen) does nothing.
+    void onChosen(const QAction *action);
+
     BookDatabase &m_book;
     QWidget *m_owner;
 };

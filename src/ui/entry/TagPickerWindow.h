@@ -16,11 +16,6 @@ class TagPickerWindow : public QDialog
 public:
     TagPickerWindow(EntryKind kind, QWidget *editor);
 
-    QTreeWidget *expenseTree() const { return m_expenseTree; }
-    QTreeWidget *incomeTree() const { return m_incomeTree; }
-    QFrame *expensePanel() const { return m_expensePanel; }
-    QFrame *incomePanel() const { return m_incomePanel; }
-
     // Headings of the catalogue at the top level with their tags beneath.
     static void fillTree(QTreeWidget *tree, const QString &catalogue);
 

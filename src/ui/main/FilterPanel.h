@@ -18,15 +18,8 @@ public:
     // The month keys of the book, latest first; the first is selected.
     void setMonths(const QStringList &monthKeys);
     void setRange(const QDate &start, const QDate &end);
-
-    // Moves the month selection by one: up toward the latest month, down toward the oldest.
-    void onSpin(int direction);
-
-    QComboBox *monthBox() const { return m_months; }
-    QDateEdit *startPicker() const { return m_start; }
+    // Where a refused range is put right.
     QDateEdit *endPicker() const { return m_end; }
-    QPushButton *monthButton() const { return m_monthButton; }
-    QPushButton *rangeButton() const { return m_rangeButton; }
 
 signals:
     void monthRequested(const QString &monthKey);
@@ -39,6 +32,8 @@ private:
     void createMonthLine();
     void createRangeLine();
     void createCloseMark();
+    // Moves the month selection by one: up toward the latest month, down toward the oldest.
+    void onSpin(int direction);
 
     QComboBox *m_months = nullptr;
     QDateEdit *m_start = nullptr;

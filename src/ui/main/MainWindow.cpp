@@ -13,6 +13,7 @@
 #include "store/BookDatabase.h"
 #include "store/BookTemplate.h"
 #include "store/EntryStore.h"
+#include "ui/bill/BillImportWindow.h"
 #include "ui/books/BookListWindow.h"
 #include "ui/common/AnchorLayout.h"
 #include "ui/common/BookAccess.h"
@@ -102,8 +103,10 @@ MainWindow::MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
     });
 
     m_updateCheck = new UpdateCheck(m_app, this, m_noticeLabel, this);
+    m_updateCheck->setObjectName(QStringLiteral("updateCheck"));
     connect(m_updateCheck, &UpdateCheck::updaterStarted, this, &MainWindow::onUpdaterStarted);
     m_exitTimer = new QTimer(this);
+    m_exitTimer->setObjectName(QStringLiteral("exitTimer"));
     m_exitTimer->setSingleShot(true);
     connect(m_exitTimer, &QTimer::timeout, this, &MainWindow::close);
 }
@@ -243,6 +246,7 @@ void MainWindow::createMenus()
                                   {"", QString(), nullptr},
                                   {"statisticsAction", QStringLiteral("统计报表"), &MainWindow::openStatistics},
                                   {"mobileAction", QStringLiteral("手机记账"), &MainWindow::openMobileEntries},
+                                  {"billImportAction", QStringLiteral("导入支付宝/微信账单"), &MainWindow::importBill},
                                   {"notepadAction", QStringLiteral("私密记事本"), &MainWindow::openNotepad},
                                   {"", QString(), nullptr},
                                   {"optionsAction", QStringLiteral("软件选项"), &MainWindow::openOptions},
@@ -383,11 +387,6 @@ EntryEditor &MainWindow::editor()
         connect(editor, &EntryEditor::entriesChanged, m_list, &RecordList::fill);
         return editor;
     });
-}
-
-EntryEditor *MainWindow::entryEditor() const
-{
-    return m_windows.find<EntryEditor>();
 }
 
 void MainWindow::addEntry()
@@ -533,6 +532,18 @@ void MainWindow::openMobileEntries()
         connect(window, &MobileEntriesWindow::entriesImported, m_list, &RecordList::fill);
         return window;
     });
+}
+
+void MainWindow::importBill()
+{
+    if (!BookAccess::check(this, m_book))
+        return;
+    const std::optional<QString> path = Dialogs::instance().askOpenFile(
+        this, QStringLiteral("选择支付宝或微信支付的账单"), QStringLiteral("账单文件 (*.csv *.xlsx);;所有文件 (*)"));
+    if (!path)
+        return;
+    BillImportWindow *window = BillImportWindow::open(m_app, m_book, *path, this);
+    connect(window, &BillImportWindow::entriesImported, m_list, &RecordList::fill);
 }
 
 void MainWindow::checkForUpdate()

@@ -52,17 +52,29 @@ public:
     // Report images, the navigation highlight, the remembered appearance and window state.
     void runStartupTask();
 
+    // True once the exit sequence has run.
+    bool isShutDown() const { return m_shutDown; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    // The tray icon's click brings the window back in its saved state.
+    void onTrayEvent();
+
+private:
     void addEntry();
     void modifyEntry();
     void deleteEntry();
     void refresh();
     void showFilterPanel();
     void switchAppearance();
-    void onTrayEvent();
     void openBookList();
     void openNotepad();
     void openOptions();
     void openMobileEntries();
+    void importBill();
     void checkForUpdate();
     void openStatistics();
     void showHelp();
@@ -71,32 +83,9 @@ public:
     void shareSelected();
     void showListAsWebPage();
     void showListAsText();
-
     // Runs the exit sequence once; later calls do nothing.
     void shutDown();
-    bool isShutDown() const { return m_shutDown; }
 
-    RecordList *recordList() const { return m_list; }
-    OverviewPanel *overviewPanel() const { return m_overview; }
-    FilterPanel *filterPanel() const { return m_filter; }
-    ViewChoicePanel *viewChoice() const { return m_views; }
-    NavigationPanel *navigationPanel() const { return m_navigation; }
-    QLabel *dateLine() const { return m_dateLine; }
-    QLabel *noticeLabel() const { return m_noticeLabel; }
-    UpdateCheck *updateCheck() const { return m_updateCheck; }
-    QTimer *exitTimer() const { return m_exitTimer; }
-    QMenu *systemMenu() const { return m_systemMenu; }
-    QMenu *listMenu() const { return m_listMenu; }
-    QPushButton *deleteButton() const { return m_deleteButton; }
-    QPushButton *addButton() const { return m_addButton; }
-    QToolButton *appearanceButton() const { return m_appearanceButton; }
-    EntryEditor *entryEditor() const;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
-private:
     void createBanner();
     QToolButton *createLabelButton(const QString &text, const QString &name, const QRect &geometry);
     void createLeftColumn();

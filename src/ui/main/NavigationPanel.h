@@ -13,7 +13,6 @@ public:
 
     explicit NavigationPanel(QWidget *parent = nullptr);
 
-    QToolButton *button(Button which) const { return m_buttons[which]; }
     // A button whose window does not exist yet: shown, but not offered.
     void setPending(Button which, const QString &tip);
 

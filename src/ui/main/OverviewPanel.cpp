@@ -125,18 +125,3 @@ void OverviewPanel::showSummary()
     Dialogs::instance().message(window(), QStringLiteral("统计概况"), m_summary, Dialogs::Icon::Information,
                                 Dialogs::Buttons::Ok);
 }
-
-QString OverviewPanel::blockTitle(int block) const
-{
-    return m_blocks[block].title->text();
-}
-
-QString OverviewPanel::blockValue(int block, int line) const
-{
-    return m_blocks[block].values[line]->text();
-}
-
-QString OverviewPanel::monthTipText(int monthBlock) const
-{
-    return m_tips[monthBlock];
-}

@@ -25,13 +25,6 @@ public:
     void setFilterPanel(FilterPanel *filter) { m_filter = filter; }
 
     void refresh();
-    void showSummary();
-
-    // For the windows and tests that read what the panel shows.
-    QString blockTitle(int block) const;
-    QString blockValue(int block, int line) const; // line 0 expense, 1 income, 2 total
-    QString monthTipText(int monthBlock) const;
-    QString summaryText() const { return m_summary; }
 
 private:
     struct Block
@@ -50,6 +43,7 @@ private:
     void createBlock(int index, int top);
     void showBlock(int index, const QString &title, const Sums &sums);
     Sums sumsOf(EntryQueries::Key key, const QString &value) const;
+    void showSummary();
 
     LedgerApp &m_app;
     BookDatabase &m_book;

@@ -124,9 +124,6 @@ qint64 RecordList::entryNumberOfSelectedRow() const
 
 void RecordList::onSelectionChanged()
 {
-    const QModelIndexList rows = selectionModel()->selectedRows();
-    if (!rows.isEmpty())
-        m_currentEntry = m_model->entryNumberAt(rows.first().row());
     emit selectedEntryChanged(entryNumberOfSelectedRow());
 }
 

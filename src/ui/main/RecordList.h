@@ -22,14 +22,10 @@ public:
 
     // Refills the list in the standing view (after any change of the entries or the book).
     void fill();
-    // The user chose a standing view.
-    void onViewChosen(int view);
     void fillMonth(const QString &monthKey);
     void fillDateRange(const QDate &start, const QDate &end);
 
-    RecordListModel *recordModel() const { return m_model; }
     // The entry of the selected row; 0 for none, the empty row or the totals row.
-    qint64 currentEntryNumber() const { return m_currentEntry; }
     qint64 entryNumberOfSelectedRow() const;
 
 signals:
@@ -45,6 +41,8 @@ protected:
 
 private:
     void setUpColumns();
+    // The user chose a standing view.
+    void onViewChosen(int view);
     void showStandingView(int view);
     void onSelectionChanged();
     void showRows(const RecordListModel::Selection &selection, RecordListModel::Colouring colouring);
@@ -54,5 +52,4 @@ private:
     BookDatabase &m_book;
     RecordListModel *m_model = nullptr;
     ViewChoicePanel *m_views = nullptr;
-    qint64 m_currentEntry = 0;
 };

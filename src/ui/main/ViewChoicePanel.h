@@ -16,14 +16,13 @@ public:
     View checkedView() const;
     // Checks the view's button without emitting viewChosen.
     void check(View view);
-    QRadioButton *button(View view) const;
 
 signals:
     // Only a click by the user chooses a view.
     void viewChosen(int view);
 
 private:
-    QRadioButton *addButton(const QString &caption, View view, int left, int width);
+    QRadioButton *addButton(const QString &caption, const QString &objectName, View view, int left, int width);
 
     QRadioButton *m_buttons[3] = {};
 };

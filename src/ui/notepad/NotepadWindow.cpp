@@ -111,8 +111,10 @@ void NotepadWindow::createControls()
     m_modifiedLabel->hide();
 
     m_closeButton = new QPushButton(QStringLiteral("关闭(&E)"), this);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setGeometry(DesignWidth - Margin - 90, ButtonTop, 90, ButtonHeight);
     m_passwordButton = new QPushButton(QStringLiteral("设置密码(&P)"), this);
+    m_passwordButton->setObjectName(QStringLiteral("passwordButton"));
     m_passwordButton->setGeometry(DesignWidth - Margin - 90 - 10 - 110, ButtonTop, 110, ButtonHeight);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_passwordButton, &QPushButton::clicked, this, &NotepadWindow::onSetPassword);

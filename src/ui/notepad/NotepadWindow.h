@@ -25,16 +25,9 @@ public:
     // when the note has a password, asks for it shortly after, once the menu has closed. One
     // window at a time: a second window on the same note could save an old text over a newer one.
     static void open(LedgerApp &app, BookDatabase &book, SingleWindows &windows, QWidget *mainWindow);
-    // The window on the current book's note, shown without asking; it deletes itself when closed.
-    static NotepadWindow &openWindow(LedgerApp &app, BookDatabase &book, SingleWindows &windows);
 
     NotepadWindow(LedgerApp &app, BookDatabase &book, QWidget *parent = nullptr);
     ~NotepadWindow() override;
-
-    void onSetPassword();
-
-    QPlainTextEdit *textBox() const { return m_textBox; }
-    QLabel *modifiedLabel() const { return m_modifiedLabel; }
 
     // Escape closes the window the same way as its close box, with the save question.
     void reject() override;
@@ -45,6 +38,9 @@ protected:
 private:
     // Asks for the note's password and opens the window when it is right.
     static void askPassword(LedgerApp &app, BookDatabase &book, SingleWindows &windows);
+    // The window on the current book's note, shown without asking; it deletes itself when closed.
+    static NotepadWindow &openWindow(LedgerApp &app, BookDatabase &book, SingleWindows &windows);
+    void onSetPassword();
     void createControls();
     void attachAnchors();
     void restoreWindowState();

@@ -45,6 +45,7 @@ OptionsWindow::OptionsWindow(LedgerApp &app, QWidget *parent) : QDialog(parent),
 void OptionsWindow::createTabs()
 {
     m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("optionsTabs"));
     m_tabs->setGeometry((DesignWidth - TabWidth) / 2, 6, TabWidth, TabHeight);
     m_tabs->addTab(createBasicPage(), QStringLiteral("基本选项"));
     m_tabs->addTab(createBackupPage(), QStringLiteral("备份选项"));
@@ -54,11 +55,14 @@ QWidget *OptionsWindow::createBasicPage()
 {
     auto *page = new QWidget;
     addPicture(page);
-    addCheckBox(page, QStringLiteral("最小化时隐藏到托盘图标"), Keys::HideToTray, ContentLeft, 20);
-    const QCheckBox *keepOpen = addCheckBox(page, QStringLiteral("添加记录后点确定不关闭窗口"), Keys::KeepEditorOpen,
-                                            ContentLeft, 20 + 2 * LineHeight);
+    addCheckBox(page, QStringLiteral("最小化时隐藏到托盘图标"), QStringLiteral("hideToTrayBox"), Keys::HideToTray,
+                ContentLeft, 20);
+    const QCheckBox *keepOpen = addCheckBox(page, QStringLiteral("添加记录后点确定不关闭窗口"),
+                                            QStringLiteral("keepEditorOpenBox"), Keys::KeepEditorOpen, ContentLeft,
+                                            20 + 2 * LineHeight);
     addNote(page, QStringLiteral("方便连续录入数据"), keepOpen);
-    const QCheckBox *noQuestion = addCheckBox(page, QStringLiteral("删除记录时不询问"), Keys::DeleteWithoutAsking,
+    const QCheckBox *noQuestion = addCheckBox(page, QStringLiteral("删除记录时不询问"),
+                                              QStringLiteral("deleteWithoutAskingBox"), Keys::DeleteWithoutAsking,
                                               ContentLeft, 20 + 4 * LineHeight);
     addNote(page, QStringLiteral("不建议选择,以免误删除数据"), noQuestion);
     return page;
@@ -68,12 +72,12 @@ QWidget *OptionsWindow::createBackupPage()
 {
     auto *page = new QWidget;
     addPicture(page);
-    m_backupAtExit = addCheckBox(page, QStringLiteral("每次关闭软件时自动备份数据库"), Keys::BackupAtExit, ContentLeft,
-                                 12);
-    m_oncePerDay = addCheckBox(page, QStringLiteral("每天只备份一次"), Keys::BackupOncePerDay, ContentLeft,
-                               12 + LineHeight + 4);
-    addCheckBox(page, QStringLiteral("自动删除七天前备份"), Keys::PruneOldBackups, ContentLeft + 140,
-                12 + LineHeight + 4);
+    m_backupAtExit = addCheckBox(page, QStringLiteral("每次关闭软件时自动备份数据库"),
+                                 QStringLiteral("backupAtExitBox"), Keys::BackupAtExit, ContentLeft, 12);
+    m_oncePerDay = addCheckBox(page, QStringLiteral("每天只备份一次"), QStringLiteral("backupOncePerDayBox"),
+                               Keys::BackupOncePerDay, ContentLeft, 12 + LineHeight + 4);
+    addCheckBox(page, QStringLiteral("自动删除七天前备份"), QStringLiteral("pruneOldBackupsBox"), Keys::PruneOldBackups,
+                ContentLeft + 140, 12 + LineHeight + 4);
 
     const int headingTop = 12 + 2 * (LineHeight + 4) + 6;
     auto *heading = new QLabel(QStringLiteral("如何恢复备份数据库"), page);
@@ -96,13 +100,16 @@ QWidget *OptionsWindow::createBackupPage()
 void OptionsWindow::createCloseButton()
 {
     auto *closeButton = new QPushButton(QStringLiteral("关闭(&E)"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setGeometry(DesignWidth - 6 - 90, 6 + TabHeight + 14, 90, 30);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
-QCheckBox *OptionsWindow::addCheckBox(QWidget *page, const QString &text, const SettingKey &key, int left, int top)
+QCheckBox *OptionsWindow::addCheckBox(QWidget *page, const QString &text, const QString &objectName,
+                                      const SettingKey &key, int left, int top)
 {
     auto *box = new QCheckBox(text, page);
+    box->setObjectName(objectName);
     box->adjustSize();
     box->move(left, top);
     m_bindings.push_back({box, &key});
@@ -118,14 +125,6 @@ void OptionsWindow::addNote(QWidget *page, const QString &text, const QCheckBox 
     note->setStyleSheet(QStringLiteral("color: #707070;"));
     note->adjustSize();
     note->move(beside->x() + 20, beside->y() + beside->height());
-}
-
-QCheckBox *OptionsWindow::checkBoxFor(const QString &keyName) const
-{
-    for (const Binding &binding : m_bindings)
-        if (binding.key->name == keyName)
-            return binding.box;
-    return nullptr;
 }
 
 void OptionsWindow::loadCheckBoxes()

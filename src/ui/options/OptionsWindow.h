@@ -20,10 +20,6 @@ public:
 
     explicit OptionsWindow(LedgerApp &app, QWidget *parent = nullptr);
 
-    QTabWidget *tabs() const { return m_tabs; }
-    // The check box bound to the settings key, by the key's name.
-    QCheckBox *checkBoxFor(const QString &keyName) const;
-
 private:
     struct Binding
     {
@@ -35,7 +31,8 @@ private:
     QWidget *createBasicPage();
     QWidget *createBackupPage();
     void createCloseButton();
-    QCheckBox *addCheckBox(QWidget *page, const QString &text, const SettingKey &key, int left, int top);
+    QCheckBox *addCheckBox(QWidget *page, const QString &text, const QString &objectName, const SettingKey &key,
+                           int left, int top);
     void addNote(QWidget *page, const QString &text, const QCheckBox *beside);
     void loadCheckBoxes();
     void onCheckBoxClicked(const Binding &binding, bool checked);

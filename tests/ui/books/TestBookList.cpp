@@ -1,5 +1,6 @@
 #include "FileContents.h"
 #include "FixedClock.h"
+#include "NamedChild.h"
 #include "ScriptedDialogs.h"
 #include "StartedProgram.h"
 #include "TempHome.h"
@@ -16,15 +17,17 @@
 #include "ui/common/BookAccess.h"
 #include "ui/entry/EntryEditor.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/RecordList.h"
+#include "ui/main/RecordListModel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -50,18 +53,41 @@ BookHeader headerOf(const QString &path)
     return peek.peekBookHeader(path);
 }
 
+QTreeWidget *books(const BookListWindow &list)
+{
+    return namedChild<QTreeWidget>(&list, QStringLiteral("bookList"));
+}
+
 QTreeWidgetItem *rowOf(const BookListWindow &list, const QString &fileName)
 {
-    const auto found = list.list()->findItems(fileName, Qt::MatchExactly, BookListWindow::FileNameColumn);
+    const auto found = books(list)->findItems(fileName, Qt::MatchExactly, BookListWindow::FileNameColumn);
     return found.isEmpty() ? nullptr : found.first();
 }
 
-QPushButton *button(const QWidget &window, const QString &text)
+QPushButton *button(const QWidget &window, const char *name)
 {
-    for (QPushButton *candidate : window.findChildren<QPushButton *>())
-        if (candidate->text() == text)
-            return candidate;
-    return nullptr;
+    return namedChild<QPushButton>(&window, QLatin1String(name));
+}
+
+QLineEdit *box(const NewBookWindow *window, const char *name)
+{
+    return namedChild<QLineEdit>(window, QLatin1String(name));
+}
+
+// Selects the book's row and acts on it with the button of that name.
+void clickOnBook(BookListWindow &list, const QString &fileName, const char *buttonName)
+{
+    QTreeWidgetItem *row = rowOf(list, fileName);
+    QVERIFY2(row, qPrintable(fileName));
+    books(list)->setCurrentItem(row);
+    QVERIFY(button(list, buttonName)->isEnabled());
+    button(list, buttonName)->click();
+}
+
+int entryCount(const MainWindow &window)
+{
+    const auto *list = namedChild<QTableView>(&window, QStringLiteral("recordList"));
+    return qobject_cast<const RecordListModel *>(list->model())->entryCount();
 }
 
 // Works the book window that the next modal step opens, as soon as it shows.
@@ -134,7 +160,7 @@ void TestBookList::listsTheBooksAndSelectsTheCurrentOne()
     dialogs.answerOk();
     BookListWindow list(run.app, run.book, &run.window);
     QCOMPARE(list.windowTitle(), QStringLiteral("请选择帐本"));
-    QCOMPARE(list.list()->topLevelItemCount(), 3);
+    QCOMPARE(books(list)->topLevelItemCount(), 3);
     const struct
     {
         QString file, name, status;
@@ -157,13 +183,23 @@ void TestBookList::listsTheBooksAndSelectsTheCurrentOne()
     QVERIFY(dialogs.last().text.contains(QStringLiteral("not a database")));
     QCOMPARE(contentOf(damaged.fileName()), junk);
 
-    QCOMPARE(list.list()->selectedItems(), QList<QTreeWidgetItem *>{rowOf(list, QStringLiteral("home.mdb"))});
-    for (const QString &text : {QStringLiteral("确定(&Y)"), QStringLiteral("编辑(&M)"), QStringLiteral("删除(&D)")})
-        QVERIFY(button(list, text)->isEnabled());
-    list.list()->clearSelection();
-    for (const QString &text : {QStringLiteral("确定(&Y)"), QStringLiteral("编辑(&M)"), QStringLiteral("删除(&D)")})
-        QVERIFY(!button(list, text)->isEnabled());
-    QVERIFY(button(list, QStringLiteral("新建(&N)"))->isEnabled());
+    QCOMPARE(books(list)->selectedItems(), QList<QTreeWidgetItem *>{rowOf(list, QStringLiteral("home.mdb"))});
+    const struct
+    {
+        const char *name;
+        QString text;
+    } forTheSelection[] = {{"openButton", QStringLiteral("确定(&Y)")},
+                           {"editButton", QStringLiteral("编辑(&M)")},
+                           {"deleteButton", QStringLiteral("删除(&D)")}};
+    for (const auto &selected : forTheSelection) {
+        QCOMPARE(button(list, selected.name)->text(), selected.text);
+        QVERIFY(button(list, selected.name)->isEnabled());
+    }
+    books(list)->clearSelection();
+    for (const auto &selected : forTheSelection)
+        QVERIFY(!button(list, selected.name)->isEnabled());
+    QCOMPARE(button(list, "newButton")->text(), QStringLiteral("新建(&N)"));
+    QVERIFY(button(list, "newButton")->isEnabled());
 }
 
 void TestBookList::switchesToAProtectedBookInAnyLetterCase()
@@ -177,9 +213,8 @@ void TestBookList::switchesToAProtectedBookInAnyLetterCase()
         makeBook(target, QStringLiteral("私房钱"), QStringLiteral("secret"));
         BookListWindow list(run.app, run.book, &run.window);
         QSignalSpy switched(&run.book, &BookDatabase::bookChanged);
-        list.list()->setCurrentItem(rowOf(list, QStringLiteral("我的账目1.mdb")));
         dialogs.answerText(QStringLiteral("SeCRET"));
-        list.onOpen();
+        clickOnBook(list, QStringLiteral("我的账目1.mdb"), "openButton");
 
         QCOMPARE(dialogs.shown().size(), 1);
         QCOMPARE(dialogs.last().kind, Kind::Question);
@@ -237,14 +272,13 @@ void TestBookList::refusedPasswordLeavesEverythingAsItWas()
     const QString before = run.book.path();
     BookListWindow list(run.app, run.book, &run.window);
     QSignalSpy switched(&run.book, &BookDatabase::bookChanged);
-    list.list()->setCurrentItem(rowOf(list, QStringLiteral("b.mdb")));
     if (answer)
         dialogs.answerText(*answer);
     else
         dialogs.cancelText();
     if (complaint)
         dialogs.answerOk();
-    list.onOpen();
+    clickOnBook(list, QStringLiteral("b.mdb"), "openButton");
 
     QCOMPARE(dialogs.shown().size(), complaint ? 2 : 1);
     if (complaint) {
@@ -267,8 +301,7 @@ void TestBookList::switchingToAnOpenBookKeepsTheTypedPassword()
     run.book.setEnteredPassword(QStringLiteral("earlier"));
     makeBook(home.bookDir() + QStringLiteral("b.mdb"), QStringLiteral("公开"));
     BookListWindow list(run.app, run.book, &run.window);
-    list.list()->setCurrentItem(rowOf(list, QStringLiteral("b.mdb")));
-    list.onOpen();
+    clickOnBook(list, QStringLiteral("b.mdb"), "openButton");
     QVERIFY(dialogs.shown().isEmpty());
     QCOMPARE(run.book.path(), home.bookDir() + QStringLiteral("b.mdb"));
     QCOMPARE(run.book.enteredPassword(), QStringLiteral("earlier"));
@@ -284,10 +317,10 @@ void TestBookList::proposesTheNextFreeBookName()
     BookPeek peek;
     NewBookWindow window(run.app, peek, NewBookWindow::Mode::Create, QString());
     QCOMPARE(window.windowTitle(), QStringLiteral("新建账本"));
-    QCOMPARE(window.fileNameBox()->text(), QStringLiteral("我的账目3.mdb"));
-    QCOMPARE(window.nameBox()->text(), QStringLiteral("我的账目3"));
-    QVERIFY(window.fileNameBox()->isEnabled());
-    QCOMPARE(window.passwordBox()->echoMode(), QLineEdit::Password);
+    QCOMPARE(box(&window, "fileNameBox")->text(), QStringLiteral("我的账目3.mdb"));
+    QCOMPARE(box(&window, "nameBox")->text(), QStringLiteral("我的账目3"));
+    QVERIFY(box(&window, "fileNameBox")->isEnabled());
+    QCOMPARE(box(&window, "passwordBox")->echoMode(), QLineEdit::Password);
 }
 
 void TestBookList::newBookFileNames_data()
@@ -311,11 +344,11 @@ void TestBookList::newBookFileNames()
     StartedProgram run;
     BookListWindow list(run.app, run.book, &run.window);
     onNextBookWindow([typed](NewBookWindow *window) {
-        window->nameBox()->setText(QStringLiteral("出门"));
-        window->fileNameBox()->setText(typed);
-        window->onOk();
+        box(window, "nameBox")->setText(QStringLiteral("出门"));
+        box(window, "fileNameBox")->setText(typed);
+        button(*window, "okButton")->click();
     });
-    list.onNew();
+    button(list, "newButton")->click();
 
     QVERIFY(dialogs.shown().isEmpty());
     const QString path = home.bookDir() + created;
@@ -360,10 +393,10 @@ void TestBookList::refusesEmptyFieldsExistingFilesAndUnwritableNames()
     };
     for (const auto &entry : cases) {
         NewBookWindow window(run.app, peek, NewBookWindow::Mode::Create, QString());
-        window.nameBox()->setText(entry.name);
-        window.fileNameBox()->setText(entry.fileName);
+        box(&window, "nameBox")->setText(entry.name);
+        box(&window, "fileNameBox")->setText(entry.fileName);
         dialogs.answerOk();
-        window.onOk();
+        button(window, "okButton")->click();
         QCOMPARE(window.result(), int(QDialog::Rejected));
         QCOMPARE(dialogs.last().title, entry.title);
         QCOMPARE(dialogs.last().text, entry.text);
@@ -375,10 +408,10 @@ void TestBookList::refusesEmptyFieldsExistingFilesAndUnwritableNames()
          {QStringLiteral("../逃出.mdb"), QStringLiteral("../../逃出"), QStringLiteral("子目录/逃出.mdb"),
           QStringLiteral("..\\逃出.mdb"), QStringLiteral("..")}) {
         NewBookWindow window(run.app, peek, NewBookWindow::Mode::Create, QString());
-        window.fileNameBox()->setText(typed);
+        box(&window, "fileNameBox")->setText(typed);
         dialogs.clear();
         dialogs.answerOk();
-        window.onOk();
+        button(window, "okButton")->click();
         QCOMPARE(window.result(), int(QDialog::Rejected));
         QCOMPARE(dialogs.shown().size(), 1);
         QCOMPARE(dialogs.last().title, QStringLiteral("提示"));
@@ -408,19 +441,19 @@ void TestBookList::doubleClickEditsAndKeepsAnUnchangedPassword()
     onNextBookWindow([&sawEditor](NewBookWindow *window) {
         sawEditor = true;
         QCOMPARE(window->windowTitle(), QStringLiteral("编辑账本"));
-        QCOMPARE(window->nameBox()->text(), QStringLiteral("私房钱"));
-        QCOMPARE(window->fileNameBox()->text(), QStringLiteral("b.mdb"));
-        QVERIFY(!window->fileNameBox()->isEnabled());
-        QVERIFY(!window->passwordBox()->text().isEmpty()); // a stand-in, not the stored hash
-        QVERIFY(window->passwordBox()->text() != QStringLiteral("secret"));
-        window->nameBox()->setText(QStringLiteral("小金库"));
-        window->onOk();
+        QCOMPARE(box(window, "nameBox")->text(), QStringLiteral("私房钱"));
+        QCOMPARE(box(window, "fileNameBox")->text(), QStringLiteral("b.mdb"));
+        QVERIFY(!box(window, "fileNameBox")->isEnabled());
+        QVERIFY(!box(window, "passwordBox")->text().isEmpty()); // a stand-in, not the stored hash
+        QVERIFY(box(window, "passwordBox")->text() != QStringLiteral("secret"));
+        box(window, "nameBox")->setText(QStringLiteral("小金库"));
+        button(*window, "okButton")->click();
     });
     QTreeWidgetItem *row = rowOf(list, QStringLiteral("b.mdb"));
-    const QRect rect = list.list()->visualItemRect(row);
+    const QRect rect = books(list)->visualItemRect(row);
     // A double click reaches a view as a press followed by the double-click press.
-    QTest::mouseClick(list.list()->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(list.list()->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseClick(books(list)->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(books(list)->viewport(), Qt::LeftButton, {}, rect.center());
 
     QVERIFY(sawEditor);
     QCOMPARE(dialogs.shown().size(), 1);
@@ -444,8 +477,8 @@ void TestBookList::editClearsOrReplacesThePassword()
     BookPeek peek;
     {
         NewBookWindow window(run.app, peek, NewBookWindow::Mode::Edit, path);
-        typeInto(window.passwordBox(), QStringLiteral("NewOne"));
-        window.onOk();
+        typeInto(box(&window, "passwordBox"), QStringLiteral("NewOne"));
+        button(window, "okButton")->click();
         QCOMPARE(window.result(), int(QDialog::Accepted));
     }
     const QString replaced = headerOf(path).password;
@@ -454,15 +487,15 @@ void TestBookList::editClearsOrReplacesThePassword()
     QVERIFY(!PasswordHash::matches(replaced, QStringLiteral("secret")));
     {
         NewBookWindow window(run.app, peek, NewBookWindow::Mode::Edit, path);
-        typeInto(window.passwordBox(), QString());
-        window.onOk();
+        typeInto(box(&window, "passwordBox"), QString());
+        button(window, "okButton")->click();
     }
     QVERIFY(headerOf(path).password.isEmpty());
     {
         // A book without a password shows an empty box, which saved as it is stays without.
         NewBookWindow window(run.app, peek, NewBookWindow::Mode::Edit, path);
-        QVERIFY(window.passwordBox()->text().isEmpty());
-        window.onOk();
+        QVERIFY(box(&window, "passwordBox")->text().isEmpty());
+        button(window, "okButton")->click();
     }
     QVERIFY(headerOf(path).password.isEmpty());
     BookListWindow list(run.app, run.book, &run.window);
@@ -479,9 +512,8 @@ void TestBookList::refusesToDeleteTheBookInUse()
     run.app.dataDir += QStringLiteral("/../") + LedgerApp::Title;
     run.book.setFile(QStringLiteral("home.mdb"));
     BookListWindow list(run.app, run.book, &run.window);
-    list.list()->setCurrentItem(rowOf(list, QStringLiteral("home.mdb")));
     dialogs.answerOk();
-    list.onDelete();
+    clickOnBook(list, QStringLiteral("home.mdb"), "deleteButton");
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.last().title, QStringLiteral("操作错误"));
     QCOMPARE(dialogs.last().text, QStringLiteral("使用中的帐本无法使用!请切换到其他帐本后再删除此帐本"));
@@ -514,7 +546,6 @@ void TestBookList::deletionNeedsBothConfirmationsAndThePassword()
     const QString path = home.bookDir() + QStringLiteral("b.mdb");
     makeBook(path, QStringLiteral("私房钱"), PasswordHash::hash(QStringLiteral("secret")));
     BookListWindow list(run.app, run.book, &run.window);
-    list.list()->setCurrentItem(rowOf(list, QStringLiteral("b.mdb")));
     firstYes ? dialogs.answerYes() : dialogs.answerNo();
     if (firstYes)
         dialogs.answerText(password);
@@ -523,7 +554,7 @@ void TestBookList::deletionNeedsBothConfirmationsAndThePassword()
         dialogs.answerOk(); // the wrong password is said
     if (passwordRight)
         secondYes ? dialogs.answerYes() : dialogs.answerNo();
-    list.onDelete();
+    clickOnBook(list, QStringLiteral("b.mdb"), "deleteButton");
 
     const auto &shown = dialogs.shown();
     QCOMPARE(shown.first().title, QStringLiteral("询问"));
@@ -556,7 +587,7 @@ void TestBookList::failedSwitchStaysOnTheCurrentBook()
     const QString other = home.bookDir() + QStringLiteral("旅行.mdb");
     makeBook(other, QStringLiteral("旅行"));
     BookListWindow list(run.app, run.book, &run.window);
-    list.list()->setCurrentItem(rowOf(list, QStringLiteral("旅行.mdb")));
+    books(list)->setCurrentItem(rowOf(list, QStringLiteral("旅行.mdb")));
     // Damaged after it was listed.
     QFile file(other);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -564,7 +595,7 @@ void TestBookList::failedSwitchStaysOnTheCurrentBook()
     file.close();
 
     dialogs.answerOk();
-    button(list, QStringLiteral("确定(&Y)"))->click();
+    button(list, "openButton")->click();
     QVERIFY(list.result() != QDialog::Accepted);
     QVERIFY(dialogs.last().text.contains(other));
     QCOMPARE(run.book.path(), home.bookDir() + QStringLiteral("home.mdb"));
@@ -582,14 +613,14 @@ void TestBookList::failedDeletionIsReported()
     const QString path = home.bookDir() + QStringLiteral("b.mdb");
     makeBook(path, QStringLiteral("旧账"));
     BookListWindow list(run.app, run.book, &run.window);
-    list.list()->setCurrentItem(rowOf(list, QStringLiteral("b.mdb")));
+    books(list)->setCurrentItem(rowOf(list, QStringLiteral("b.mdb")));
     // Taken away by someone else while the questions were open.
     QVERIFY(QFile::rename(path, path + QStringLiteral(".moved")));
     dialogs.answerYes();
     dialogs.answerOk(); // the password check cannot read the book either
     dialogs.answerYes();
     dialogs.answerOk();
-    list.onDelete();
+    button(list, "deleteButton")->click();
     QCOMPARE(dialogs.shown().size(), 4);
     QVERIFY(dialogs.last().text.startsWith(QStringLiteral("账本文件无法删除: ") + path));
     QCOMPARE(dialogs.unexpected(), 0);
@@ -609,10 +640,11 @@ void TestBookList::switchThroughTheMainWindow()
         EntryStore(otherBook).insert(EntryKind::Expense, 88, QDateTime(QDate(2012, 5, 3), QTime(8, 0)),
                                      QStringLiteral("车票"), QStringLiteral("自己"));
     }
-    QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 0);
+    QCOMPARE(entryCount(run.window), 0);
     // An editor left open on the old book must not save into the new one.
-    run.window.addEntry();
-    QVERIFY(run.window.entryEditor()->isVisible());
+    button(run.window, "addButton")->click();
+    const QPointer<QWidget> editor = namedWindow<QWidget>(QStringLiteral("entryEditor"));
+    QVERIFY(editor && editor->isVisible());
 
     QTimer::singleShot(0, [] {
         auto *list = qobject_cast<BookListWindow *>(QApplication::activeModalWidget());
@@ -620,17 +652,20 @@ void TestBookList::switchThroughTheMainWindow()
             QTest::qFail("no book list was opened", __FILE__, __LINE__);
             return;
         }
-        list->list()->setCurrentItem(rowOf(*list, QStringLiteral("旅行.mdb")));
-        button(*list, QStringLiteral("确定(&Y)"))->click();
+        clickOnBook(*list, QStringLiteral("旅行.mdb"), "openButton");
     });
     run.window.findChild<QAction *>(QStringLiteral("bookListAction"))->trigger();
 
     QCOMPARE(run.window.windowTitle(),
              QStringLiteral("棠溪舟家庭记账软件 v8.0 - ") + other + QStringLiteral(" - [旅行]"));
-    QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 1);
-    QCOMPARE(run.window.recordList()->model()->index(0, RecordListModel::Note).data().toString(),
+    QCOMPARE(entryCount(run.window), 1);
+    QCOMPARE(namedChild<QTableView>(&run.window, QStringLiteral("recordList"))
+                 ->model()
+                 ->index(0, RecordListModel::Note)
+                 .data()
+                 .toString(),
              QStringLiteral("车票"));
-    QVERIFY(!run.window.entryEditor()->isVisible());
+    QVERIFY(editor && !editor->isVisible());
     QCOMPARE(run.book.connection().filePath(), other);
 }
 
@@ -641,12 +676,12 @@ void TestBookList::newProtectedBook()
     StartedProgram run;
     BookListWindow list(run.app, run.book, &run.window);
     onNextBookWindow([](NewBookWindow *window) {
-        window->nameBox()->setText(QStringLiteral("私房钱"));
-        window->fileNameBox()->setText(QStringLiteral("私房.mdb"));
-        window->passwordBox()->setText(QStringLiteral("Secret1"));
-        window->onOk();
+        box(window, "nameBox")->setText(QStringLiteral("私房钱"));
+        box(window, "fileNameBox")->setText(QStringLiteral("私房.mdb"));
+        box(window, "passwordBox")->setText(QStringLiteral("Secret1"));
+        button(*window, "okButton")->click();
     });
-    list.onNew();
+    button(list, "newButton")->click();
 
     const QString path = home.bookDir() + QStringLiteral("私房.mdb");
     const BookHeader header = headerOf(path);
@@ -659,9 +694,8 @@ void TestBookList::newProtectedBook()
     QCOMPARE(rowOf(list, QStringLiteral("私房.mdb"))->text(BookListWindow::StatusColumn), QStringLiteral("已加密"));
 
     // Switching to it asks for that password.
-    list.list()->setCurrentItem(rowOf(list, QStringLiteral("私房.mdb")));
     dialogs.answerText(QStringLiteral("secret1"));
-    list.onOpen();
+    clickOnBook(list, QStringLiteral("私房.mdb"), "openButton");
     QCOMPARE(run.book.path(), path);
     QCOMPARE(dialogs.last().title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
 }

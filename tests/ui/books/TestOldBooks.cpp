@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "LegacyFixtures.h"
+#include "NamedChild.h"
 #include "ScriptedDialogs.h"
 #include "StartedProgram.h"
 #include "TempHome.h"
@@ -13,13 +14,16 @@
 #include "ui/books/NewBookWindow.h"
 #include "ui/common/BookAccess.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/RecordList.h"
+#include "ui/main/RecordListModel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -60,15 +64,40 @@ void useAtStart(const TempHome &home, const QString &fileName)
     Settings(home.settingsFile(), LedgerApp::Title).write(QStringLiteral("数据库文件名"), fileName);
 }
 
-QString cell(const RecordList *list, int row, int column)
+QTableView *recordList(const MainWindow &window)
+{
+    return namedChild<QTableView>(&window, QStringLiteral("recordList"));
+}
+
+int entryCount(const MainWindow &window)
+{
+    return qobject_cast<const RecordListModel *>(recordList(window)->model())->entryCount();
+}
+
+QString cell(const QTableView *list, int row, int column)
 {
     return list->model()->index(row, column).data().toString();
 }
 
+QTreeWidget *books(const BookListWindow &list)
+{
+    return namedChild<QTreeWidget>(&list, QStringLiteral("bookList"));
+}
+
 QTreeWidgetItem *rowOf(const BookListWindow &list, const QString &fileName)
 {
-    const auto found = list.list()->findItems(fileName, Qt::MatchExactly, BookListWindow::FileNameColumn);
+    const auto found = books(list)->findItems(fileName, Qt::MatchExactly, BookListWindow::FileNameColumn);
     return found.isEmpty() ? nullptr : found.first();
+}
+
+void click(const QWidget &window, const char *buttonName)
+{
+    namedChild<QPushButton>(&window, QLatin1String(buttonName))->click();
+}
+
+QLineEdit *box(const QWidget *window, const char *name)
+{
+    return namedChild<QLineEdit>(window, QLatin1String(name));
 }
 
 QStringList filesIn(const QString &dir)
@@ -132,8 +161,8 @@ void TestOldBooks::startConvertsTheBookNamedBySettings()
     StartedProgram run;
     QCOMPARE(run.window.windowTitle(),
              QStringLiteral("棠溪舟家庭记账软件 v8.0 - ") + path + QStringLiteral(" - [") + name + u']');
-    const RecordList *list = run.window.recordList();
-    QCOMPARE(list->recordModel()->entryCount(), entries);
+    const QTableView *list = recordList(run.window);
+    QCOMPARE(entryCount(run.window), entries);
     QCOMPARE(cell(list, entries + 1, RecordListModel::Expense), expense);
     QCOMPARE(cell(list, entries + 1, RecordListModel::Income), income);
     QCOMPARE(dialogs.shown().size(), password.isEmpty() ? 0 : 1);
@@ -160,12 +189,12 @@ void TestOldBooks::startOnAFileThatIsNoBookSaysWhyOnce()
     StartedProgram run;
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.last().text, QStringLiteral("文件 %1 不是账本(其中没有账本的表 home_zbname),没有转换").arg(path));
-    QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 0);
+    QCOMPARE(entryCount(run.window), 0);
 
     // Every later action says the same again, never that the engine found no database.
     QCoreApplication::processEvents();
     dialogs.answerOk();
-    run.window.refresh();
+    namedChild<QAction>(&run.window, QStringLiteral("refreshAction"))->trigger();
     QCOMPARE(dialogs.shown().size(), 2);
     QCOMPARE(dialogs.last().text, dialogs.shown().first().text);
     run.window.close();
@@ -193,7 +222,7 @@ void TestOldBooks::listShowsOldBooksWithoutChangingThem()
         {QStringLiteral("family-2012.mdb"), QStringLiteral("我们家的账本"), QStringLiteral("未加密")},
         {QStringLiteral("protected.mdb"), QStringLiteral("私房钱"), QStringLiteral("已加密")},
     };
-    QCOMPARE(list.list()->topLevelItemCount(), 4); // with home.mdb
+    QCOMPARE(books(list)->topLevelItemCount(), 4); // with home.mdb
     for (const auto &book : expected) {
         QTreeWidgetItem *row = rowOf(list, book.file);
         QVERIFY2(row, qPrintable(book.file));
@@ -217,12 +246,12 @@ void TestOldBooks::switchingConvertsOnlyAfterThePassword()
     StartedProgram run;
     const QString path = place(home, QStringLiteral("protected.mdb"), QStringLiteral("私房钱.mdb"));
     BookListWindow list(run.app, run.book, &run.window);
-    list.list()->setCurrentItem(rowOf(list, QStringLiteral("私房钱.mdb")));
+    books(list)->setCurrentItem(rowOf(list, QStringLiteral("私房钱.mdb")));
 
     // The password is checked against the old book itself; a wrong one changes nothing.
     dialogs.answerText(QStringLiteral("guess"));
     dialogs.answerOk();
-    list.onOpen();
+    click(list, "openButton");
     QCOMPARE(dialogs.last().text, QStringLiteral("对不起,授权密码错误"));
     QCOMPARE(hashOf(path), hashOf(fixture(QStringLiteral("protected.mdb"))));
     QVERIFY(!QFile::exists(path + QStringLiteral(".access")));
@@ -230,7 +259,7 @@ void TestOldBooks::switchingConvertsOnlyAfterThePassword()
 
     dialogs.clear();
     dialogs.answerText(QStringLiteral("secret1"));
-    list.onOpen();
+    click(list, "openButton");
     QCOMPARE(list.result(), int(QDialog::Accepted));
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.last().title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
@@ -240,8 +269,8 @@ void TestOldBooks::switchingConvertsOnlyAfterThePassword()
     QVERIFY(PasswordHash::isHash(BookPeek().peekBookHeader(path).password));
     // The main list opens without asking again in this run.
     QVERIFY(BookAccess::check(&run.window, run.book));
-    run.window.recordList()->fill();
-    QCOMPARE(run.window.recordList()->recordModel()->entryCount(), 3);
+    namedChild<QAction>(&run.window, QStringLiteral("refreshAction"))->trigger();
+    QCOMPARE(entryCount(run.window), 3);
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.unexpected(), 0);
 }
@@ -253,18 +282,18 @@ void TestOldBooks::editingConvertsTheBookFirst()
     StartedProgram run;
     const QString path = place(home, QStringLiteral("family-2012.mdb"), QStringLiteral("2012.mdb"));
     BookListWindow list(run.app, run.book, &run.window);
-    list.list()->setCurrentItem(rowOf(list, QStringLiteral("2012.mdb")));
+    books(list)->setCurrentItem(rowOf(list, QStringLiteral("2012.mdb")));
     bool edited = false;
     QTimer::singleShot(0, [&] {
         auto *editor = qobject_cast<NewBookWindow *>(QApplication::activeModalWidget());
         QVERIFY(editor);
         edited = true;
-        QCOMPARE(editor->nameBox()->text(), QStringLiteral("我们家的账本"));
-        QVERIFY(editor->passwordBox()->text().isEmpty());
-        editor->nameBox()->setText(QStringLiteral("2012年的账"));
-        editor->onOk();
+        QCOMPARE(box(editor, "nameBox")->text(), QStringLiteral("我们家的账本"));
+        QVERIFY(box(editor, "passwordBox")->text().isEmpty());
+        box(editor, "nameBox")->setText(QStringLiteral("2012年的账"));
+        click(*editor, "okButton");
     });
-    list.onEdit();
+    click(list, "editButton");
     QVERIFY(edited);
     QVERIFY(dialogs.shown().isEmpty());
     QCOMPARE(BookPeek().peekBookHeader(path).name, QStringLiteral("2012年的账"));
@@ -289,11 +318,11 @@ void TestOldBooks::deletingAnOldProtectedBookChecksItsPassword()
     StartedProgram run;
     const QString path = place(home, QStringLiteral("protected.mdb"), QStringLiteral("私房钱.mdb"));
     BookListWindow list(run.app, run.book, &run.window);
-    list.list()->setCurrentItem(rowOf(list, QStringLiteral("私房钱.mdb")));
+    books(list)->setCurrentItem(rowOf(list, QStringLiteral("私房钱.mdb")));
     dialogs.answerYes();
     dialogs.answerText(password);
     deleted ? dialogs.answerYes() : dialogs.answerOk();
-    list.onDelete();
+    click(list, "deleteButton");
     QCOMPARE(dialogs.shown().at(1).kind, Kind::Question);
     QCOMPARE(dialogs.shown().at(1).title, QStringLiteral("请输入帐本[私房钱]的授权密码"));
     QCOMPARE(QFile::exists(path), !deleted);
@@ -311,12 +340,12 @@ void TestOldBooks::failedConversionKeepsTheCurrentBook()
     StartedProgram run;
     const QString path = place(home, QStringLiteral("family-2012.mdb"), QStringLiteral("2012.mdb"));
     BookListWindow list(run.app, run.book, &run.window);
-    list.list()->setCurrentItem(rowOf(list, QStringLiteral("2012.mdb")));
+    books(list)->setCurrentItem(rowOf(list, QStringLiteral("2012.mdb")));
     {
         // No file may grow past 32 KB, so the new book (some 60 KB) cannot be written.
         FileSizeLimit limit(32 * 1024);
         dialogs.answerOk();
-        list.onOpen();
+        click(list, "openButton");
     }
     QVERIFY(list.result() != QDialog::Accepted);
     QCOMPARE(dialogs.shown().size(), 1);

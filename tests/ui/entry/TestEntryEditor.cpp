@@ -5,13 +5,6 @@
 #include "store/EntryStore.h"
 #include "store/UsageCounters.h"
 
-#include <QComboBox>
-#include <QDateTimeEdit>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -25,20 +18,20 @@ const QColor Red(255, 0, 0);
 
 QStringList fieldLabels(const EntryEditor &editor)
 {
-    return {editor.amountLabel()->text(), editor.dateLabel()->text(), editor.noteLabel()->text(),
-            editor.personLabel()->text()};
+    return {labelText(editor, "amountLabel"), labelText(editor, "dateLabel"), labelText(editor, "noteLabel"),
+            labelText(editor, "personLabel")};
 }
 
 QColor amountColour(const EntryEditor &editor)
 {
-    return editor.amountBox()->palette().color(QPalette::Text);
+    return amountBox(editor)->palette().color(QPalette::Text);
 }
 
 void fillIn(EntryEditor &editor, const QString &amount, const QString &note, const QString &person)
 {
-    editor.amountBox()->setText(amount);
-    editor.noteBox()->setPlainText(note);
-    editor.personBox()->setEditText(person);
+    amountBox(editor)->setText(amount);
+    noteBox(editor)->setPlainText(note);
+    personBox(editor)->setEditText(person);
 }
 
 struct StoredRow
@@ -88,16 +81,16 @@ void TestEntryEditor::addsAnExpenseAndAnIncome()
     editor.openForAdd();
     QVERIFY(editor.isVisible());
     QCOMPARE(editor.windowTitle(), QStringLiteral("添加记录"));
-    QVERIFY(editor.expenseButton()->isChecked());
+    QVERIFY(expenseButton(editor)->isChecked());
     QCOMPARE(fieldLabels(editor),
              QStringList({QStringLiteral("支出金额"), QStringLiteral("支出日期"), QStringLiteral("支出说明"),
                           QStringLiteral("支出人员")}));
     QCOMPARE(amountColour(editor), Blue);
-    QCOMPARE(editor.datePicker()->dateTime(), EditorBook::Now);
-    QCOMPARE(editor.personBox()->currentText(), QStringLiteral("自己"));
+    QCOMPARE(datePicker(editor)->dateTime(), EditorBook::Now);
+    QCOMPARE(personBox(editor)->currentText(), QStringLiteral("自己"));
 
     fillIn(editor, QStringLiteral("12.5"), QStringLiteral("早饭"), QStringLiteral("妈妈"));
-    editor.okButton()->click();
+    okButton(editor)->click();
     QVERIFY(!editor.isVisible());
     QCOMPARE(f.changed.count(), 1);
     StoredRow row = lastRow(f.book);
@@ -112,24 +105,24 @@ void TestEntryEditor::addsAnExpenseAndAnIncome()
 
     // The next opening starts afresh, with the person just used first.
     editor.openForAdd();
-    QCOMPARE(editor.amountBox()->text(), QString());
-    QCOMPARE(editor.noteBox()->toPlainText(), QString());
-    QCOMPARE(editor.personBox()->currentText(), QStringLiteral("妈妈"));
+    QCOMPARE(amountBox(editor)->text(), QString());
+    QCOMPARE(noteBox(editor)->toPlainText(), QString());
+    QCOMPARE(personBox(editor)->currentText(), QStringLiteral("妈妈"));
 
-    editor.incomeButton()->click();
+    incomeButton(editor)->click();
     QCOMPARE(fieldLabels(editor),
              QStringList({QStringLiteral("收入金额"), QStringLiteral("收入日期"), QStringLiteral("收入说明"),
                           QStringLiteral("收入人员")}));
     QCOMPARE(amountColour(editor), Red);
-    QCOMPARE(editor.focusWidget(), editor.amountBox());
-    QCOMPARE(editor.amountBox()->accessibleName(), QStringLiteral("收入金额"));
-    editor.expenseButton()->click();
-    QCOMPARE(editor.amountLabel()->text(), QStringLiteral("支出金额"));
+    QCOMPARE(editor.focusWidget(), amountBox(editor));
+    QCOMPARE(amountBox(editor)->accessibleName(), QStringLiteral("收入金额"));
+    expenseButton(editor)->click();
+    QCOMPARE(labelText(editor, "amountLabel"), QStringLiteral("支出金额"));
     QCOMPARE(amountColour(editor), Blue);
-    editor.incomeButton()->click();
+    incomeButton(editor)->click();
 
     fillIn(editor, QStringLiteral("3500"), QStringLiteral("工资"), QString());
-    editor.okButton()->click();
+    okButton(editor)->click();
     QCOMPARE(f.changed.count(), 2);
     row = lastRow(f.book);
     QCOMPARE(row.income, 3500.0);
@@ -153,16 +146,16 @@ void TestEntryEditor::modifyKeepsTheTimeOfDayAndCountsAgain()
 
     editor.openForModify(number);
     QCOMPARE(editor.windowTitle(), QStringLiteral("修改记录"));
-    QVERIFY(editor.incomeButton()->isChecked());
-    QCOMPARE(editor.amountLabel()->text(), QStringLiteral("收入金额"));
-    QCOMPARE(editor.personLabel()->text(), QStringLiteral("收入人员"));
+    QVERIFY(incomeButton(editor)->isChecked());
+    QCOMPARE(labelText(editor, "amountLabel"), QStringLiteral("收入金额"));
+    QCOMPARE(labelText(editor, "personLabel"), QStringLiteral("收入人员"));
     QCOMPARE(amountColour(editor), Red);
-    QCOMPARE(editor.amountBox()->text(), QStringLiteral("3500"));
-    QCOMPARE(editor.noteBox()->toPlainText(), QStringLiteral("工资"));
-    QCOMPARE(editor.personBox()->currentText(), QStringLiteral("爸爸"));
-    QCOMPARE(editor.datePicker()->dateTime(), EditorBook::Now);
+    QCOMPARE(amountBox(editor)->text(), QStringLiteral("3500"));
+    QCOMPARE(noteBox(editor)->toPlainText(), QStringLiteral("工资"));
+    QCOMPARE(personBox(editor)->currentText(), QStringLiteral("爸爸"));
+    QCOMPARE(datePicker(editor)->dateTime(), EditorBook::Now);
 
-    editor.okButton()->click();
+    okButton(editor)->click();
     QVERIFY(!editor.isVisible());
     QCOMPARE(f.changed.count(), 1);
     QCOMPARE(f.count(QStringLiteral("select count(*) from home_sz")), 1);
@@ -178,8 +171,8 @@ void TestEntryEditor::modifyKeepsTheTimeOfDayAndCountsAgain()
 
     // A new day keeps the hidden time of day; the second save counts the values once more.
     editor.openForModify(number);
-    editor.datePicker()->setDate(QDate(2012, 6, 1));
-    editor.okButton()->click();
+    datePicker(editor)->setDate(QDate(2012, 6, 1));
+    okButton(editor)->click();
     row = lastRow(f.book);
     QCOMPARE(row.date, QStringLiteral("2012/06/01 14:03:09"));
     QCOMPARE(f.book.scalar(QStringLiteral("select 我的月 || ' ' || 我的时间 from home_sz")).toString(),
@@ -191,20 +184,20 @@ void TestEntryEditor::modifyKeepsTheTimeOfDayAndCountsAgain()
     // An expense reopens as an expense, its amount printed the short way.
     const qint64 expense = f.book.add(EntryKind::Expense, 0.1 + 0.2, EditorBook::Now);
     editor.openForModify(expense);
-    QVERIFY(editor.expenseButton()->isChecked());
-    QCOMPARE(editor.amountLabel()->text(), QStringLiteral("支出金额"));
+    QVERIFY(expenseButton(editor)->isChecked());
+    QCOMPARE(labelText(editor, "amountLabel"), QStringLiteral("支出金额"));
     QCOMPARE(amountColour(editor), Blue);
-    QCOMPARE(editor.amountBox()->text(), QStringLiteral("0.3"));
+    QCOMPARE(amountBox(editor)->text(), QStringLiteral("0.3"));
 }
 
 void TestEntryEditor::emptyAmountIsRefused()
 {
     EditorBook f;
     f.editor.openForAdd();
-    f.editor.noteBox()->setPlainText(QStringLiteral("早饭"));
-    f.editor.noteBox()->setFocus();
+    noteBox(f.editor)->setPlainText(QStringLiteral("早饭"));
+    noteBox(f.editor)->setFocus();
     f.dialogs.answerOk();
-    f.editor.okButton()->click();
+    okButton(f.editor)->click();
 
     QCOMPARE(f.dialogs.shown().size(), 1);
     QCOMPARE(f.dialogs.last().title, QStringLiteral("提示"));
@@ -212,8 +205,8 @@ void TestEntryEditor::emptyAmountIsRefused()
     QCOMPARE(f.dialogs.last().icon, Dialogs::Icon::Information);
     QCOMPARE(f.dialogs.last().buttons, Dialogs::Buttons::Ok);
     QVERIFY(f.editor.isVisible());
-    QCOMPARE(f.editor.focusWidget(), f.editor.amountBox());
-    QCOMPARE(f.editor.noteBox()->toPlainText(), QStringLiteral("早饭"));
+    QCOMPARE(f.editor.focusWidget(), amountBox(f.editor));
+    QCOMPARE(noteBox(f.editor)->toPlainText(), QStringLiteral("早饭"));
     QCOMPARE(f.changed.count(), 0);
     QCOMPARE(f.count(QStringLiteral("select count(*) from home_sz")), 0);
     QCOMPARE(f.count(QStringLiteral("select count(*) from home_names")), 0);
@@ -237,8 +230,8 @@ void TestEntryEditor::amountIsTheLeadingNumber()
     QFETCH(double, stored);
     EditorBook f;
     f.editor.openForAdd();
-    f.editor.amountBox()->setText(typed);
-    f.editor.okButton()->click();
+    amountBox(f.editor)->setText(typed);
+    okButton(f.editor)->click();
     QCOMPARE(f.dialogs.shown().size(), 0);
     QCOMPARE(lastRow(f.book).expense, stored);
     QCOMPARE(f.count(QStringLiteral("select 金额点击数 from home_cyjezc where 常用金额=?"), {stored}), 1);
@@ -261,15 +254,15 @@ void TestEntryEditor::amountOutOfRangeIsRefused()
     f.editor.openForAdd();
     fillIn(f.editor, typed, QStringLiteral("早饭"), QStringLiteral("妈妈"));
     f.dialogs.answerOk();
-    f.editor.okButton()->click();
+    okButton(f.editor)->click();
 
     QCOMPARE(f.dialogs.shown().size(), 1);
     QCOMPARE(f.dialogs.last().title, QStringLiteral("提示"));
     QCOMPARE(f.dialogs.last().text, AmountRange::refusal(named));
     QVERIFY(f.dialogs.last().text.contains(named));
     QVERIFY(f.editor.isVisible());
-    QCOMPARE(f.editor.amountBox()->text(), typed);
-    QCOMPARE(f.editor.focusWidget(), f.editor.amountBox());
+    QCOMPARE(amountBox(f.editor)->text(), typed);
+    QCOMPARE(f.editor.focusWidget(), amountBox(f.editor));
     QCOMPARE(f.changed.count(), 0);
     QCOMPARE(f.count(QStringLiteral("select count(*) from home_sz")), 0);
     QCOMPARE(f.count(QStringLiteral("select count(*) from home_cyjezc")), 0);
@@ -286,10 +279,10 @@ void TestEntryEditor::notesAreNormalisedAndOtherwiseExact()
     };
     for (const auto &[typed, stored] : notes) {
         f.editor.openForAdd();
-        f.editor.amountBox()->setText(QStringLiteral("1"));
-        f.editor.noteBox()->setPlainText(typed);
-        f.editor.okButton()->click();
-        QCOMPARE(f.editor.noteBox()->toPlainText(), stored);
+        amountBox(f.editor)->setText(QStringLiteral("1"));
+        noteBox(f.editor)->setPlainText(typed);
+        okButton(f.editor)->click();
+        QCOMPARE(noteBox(f.editor)->toPlainText(), stored);
         QCOMPARE(lastRow(f.book).note, stored);
         QCOMPARE(f.count(QStringLiteral("select 支出事件点击数 from home_cyzc where 常用支出事件=?"), {stored}), 1);
     }
@@ -302,24 +295,24 @@ void TestEntryEditor::keepOpenModeRefreshesTheListOnceOnClose()
     f.book.app().settings().writeFlag(Keys::KeepEditorOpen, true);
     EntryEditor &editor = f.editor;
     editor.openForAdd();
-    editor.incomeButton()->click();
-    editor.datePicker()->setDate(QDate(2012, 5, 1));
+    incomeButton(editor)->click();
+    datePicker(editor)->setDate(QDate(2012, 5, 1));
 
     for (const QString &amount : {QStringLiteral("100"), QStringLiteral("200")}) {
         fillIn(editor, amount, QStringLiteral("奖金"), QStringLiteral("妈妈"));
-        editor.okButton()->click();
+        okButton(editor)->click();
         QVERIFY(editor.isVisible());
         QCOMPARE(editor.windowTitle(), QStringLiteral("添加成功!"));
-        QCOMPARE(editor.amountBox()->text(), QString());
-        QCOMPARE(editor.noteBox()->toPlainText(), QString());
-        QVERIFY(editor.incomeButton()->isChecked());
-        QCOMPARE(editor.datePicker()->dateTime(), QDateTime(QDate(2012, 5, 1), EditorBook::Now.time()));
-        QCOMPARE(editor.personBox()->currentText(), QStringLiteral("妈妈"));
+        QCOMPARE(amountBox(editor)->text(), QString());
+        QCOMPARE(noteBox(editor)->toPlainText(), QString());
+        QVERIFY(incomeButton(editor)->isChecked());
+        QCOMPARE(datePicker(editor)->dateTime(), QDateTime(QDate(2012, 5, 1), EditorBook::Now.time()));
+        QCOMPARE(personBox(editor)->currentText(), QStringLiteral("妈妈"));
     }
     QCOMPARE(f.changed.count(), 0);
     QCOMPARE(f.count(QStringLiteral("select count(*) from home_sz where 我的收入 > 0 and 我的日='2012/05/01'")), 2);
 
-    editor.cancelButton()->click();
+    cancelButton(editor)->click();
     QVERIFY(!editor.isVisible());
     QCOMPARE(f.changed.count(), 1);
 
@@ -332,7 +325,7 @@ void TestEntryEditor::keepOpenModeRefreshesTheListOnceOnClose()
     // Modify mode closes after its save even when additions keep the window open.
     const qint64 number = f.book.scalar(QStringLiteral("select min(我的编号) from home_sz")).toLongLong();
     editor.openForModify(number);
-    editor.okButton()->click();
+    okButton(editor)->click();
     QVERIFY(!editor.isVisible());
     QCOMPARE(f.changed.count(), 2);
 }
@@ -344,23 +337,23 @@ void TestEntryEditor::refusedEntryKeepsTheWindowAndCountsNothing()
     const QString longName(51, QChar(u'名'));
     fillIn(f.editor, QStringLiteral("12.5"), QStringLiteral("早饭"), longName);
     f.dialogs.answerOk();
-    f.editor.okButton()->click();
+    okButton(f.editor)->click();
 
     QCOMPARE(f.dialogs.shown().size(), 1);
     QCOMPARE(f.dialogs.last().title, LedgerApp::Title);
     QCOMPARE(f.dialogs.last().icon, Dialogs::Icon::None);
     QVERIFY(f.editor.isVisible());
     QCOMPARE(f.editor.windowTitle(), QStringLiteral("添加记录"));
-    QCOMPARE(f.editor.amountBox()->text(), QStringLiteral("12.5"));
-    QCOMPARE(f.editor.personBox()->currentText(), longName);
+    QCOMPARE(amountBox(f.editor)->text(), QStringLiteral("12.5"));
+    QCOMPARE(personBox(f.editor)->currentText(), longName);
     QCOMPARE(f.changed.count(), 0);
     for (const QString &table : {QStringLiteral("home_sz"), QStringLiteral("home_cyjezc"), QStringLiteral("home_cyzc"),
                                  QStringLiteral("home_names")})
         QCOMPARE(f.count(QStringLiteral("select count(*) from ") + table), 0);
 
     // Put right, the same window saves.
-    f.editor.personBox()->setEditText(longName.left(50));
-    f.editor.okButton()->click();
+    personBox(f.editor)->setEditText(longName.left(50));
+    okButton(f.editor)->click();
     QVERIFY(!f.editor.isVisible());
     QCOMPARE(f.changed.count(), 1);
     QCOMPARE(lastRow(f.book).person, longName.left(50));
@@ -418,15 +411,15 @@ void TestEntryEditor::failedSaveStoresNothingAndKeepsTheWindow()
             limit = std::make_unique<FileSizeLimit>(1024);
         }
         f.dialogs.answerOk();
-        f.editor.okButton()->click();
+        okButton(f.editor)->click();
     }
     DbConnection::setBusyTimeout(5000);
 
     QCOMPARE(f.dialogs.shown().size(), 1);
     QVERIFY2(f.dialogs.last().text.contains(message + f.book.path()), qPrintable(f.dialogs.last().text));
     QVERIFY(f.editor.isVisible());
-    QCOMPARE(f.editor.amountBox()->text(), QStringLiteral("12.5"));
-    QCOMPARE(f.editor.noteBox()->toPlainText(), QStringLiteral("早饭"));
+    QCOMPARE(amountBox(f.editor)->text(), QStringLiteral("12.5"));
+    QCOMPARE(noteBox(f.editor)->toPlainText(), QStringLiteral("早饭"));
     QCOMPARE(f.changed.count(), 0);
     for (const QString &table : {QStringLiteral("home_sz"), QStringLiteral("home_cyjezc"), QStringLiteral("home_cyzc"),
                                  QStringLiteral("home_names")})
@@ -435,7 +428,7 @@ void TestEntryEditor::failedSaveStoresNothingAndKeepsTheWindow()
     // Once the cause is gone, the same window saves what was typed.
     f.book.book().connection().execute(QStringLiteral("drop trigger if exists refuse"));
     QCoreApplication::processEvents();
-    f.editor.okButton()->click();
+    okButton(f.editor)->click();
     QVERIFY(!f.editor.isVisible());
     QCOMPARE(f.count(QStringLiteral("select count(*) from home_sz")), 1);
     QCOMPARE(f.count(QStringLiteral("select count(*) from home_cyzc")), 1);
@@ -447,11 +440,11 @@ void TestEntryEditor::keyboardSavesMovesOnAndCancels()
     EntryEditor &editor = f.editor;
     editor.openForAdd();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
-    QCOMPARE(QApplication::focusWidget(), editor.amountBox());
+    QCOMPARE(QApplication::focusWidget(), amountBox(editor));
 
-    QTest::keyClicks(editor.amountBox(), QStringLiteral("25"));
-    QTest::keyClick(editor.amountBox(), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), editor.noteBox());
+    QTest::keyClicks(amountBox(editor), QStringLiteral("25"));
+    QTest::keyClick(amountBox(editor), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), noteBox(editor));
     // A mnemonic clicks its button after the button's short press animation.
     QTest::keyClick(editor.windowHandle(), Qt::Key_O, Qt::AltModifier);
     QTRY_VERIFY(!editor.isVisible());
@@ -460,13 +453,13 @@ void TestEntryEditor::keyboardSavesMovesOnAndCancels()
 
     editor.openForAdd();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
-    QTest::keyClicks(editor.amountBox(), QStringLiteral("7"));
+    QTest::keyClicks(amountBox(editor), QStringLiteral("7"));
     QTest::keyClick(editor.windowHandle(), Qt::Key_Escape);
     QVERIFY(!editor.isVisible());
 
     editor.openForAdd();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
-    QTest::keyClicks(editor.amountBox(), QStringLiteral("8"));
+    QTest::keyClicks(amountBox(editor), QStringLiteral("8"));
     QTest::keyClick(editor.windowHandle(), Qt::Key_E, Qt::AltModifier);
     QTRY_VERIFY(!editor.isVisible());
 
@@ -479,14 +472,14 @@ void TestEntryEditor::secondOpeningBringsTheOpenEditorForward()
     EditorBook f;
     const qint64 number = f.book.add(EntryKind::Expense, 30, EditorBook::Now, QStringLiteral("午饭"));
     f.editor.openForAdd();
-    f.editor.amountBox()->setText(QStringLiteral("99"));
+    amountBox(f.editor)->setText(QStringLiteral("99"));
 
     f.editor.openForModify(number);
-    QCOMPARE(f.editor.mode(), EntryEditor::Mode::Add);
     QCOMPARE(f.editor.windowTitle(), QStringLiteral("添加记录"));
-    QCOMPARE(f.editor.amountBox()->text(), QStringLiteral("99"));
+    QCOMPARE(amountBox(f.editor)->text(), QStringLiteral("99"));
 
-    f.editor.okButton()->click();
+    // Still adding: the save is a second entry, and the first stays as it was.
+    okButton(f.editor)->click();
     QCOMPARE(f.count(QStringLiteral("select count(*) from home_sz")), 2);
     QCOMPARE(EntryStore(f.book.book()).load(number)->expense, 30.0);
 }

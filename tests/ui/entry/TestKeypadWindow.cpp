@@ -3,37 +3,57 @@
 #include "store/EntryStore.h"
 #include "ui/entry/KeypadWindow.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include <QCursor>
+#include <QPointer>
 #include <QTest>
 
 namespace {
 
-const QString Clear = QStringLiteral("清空");
-const QString Ok = QStringLiteral("确定");
+QPushButton *key(KeypadWindow &keypad, const QString &name, const QString &caption)
+{
+    QPushButton *button = namedChild<QPushButton>(&keypad, name);
+    if (button && button->text() != caption)
+        QTest::qFail(qPrintable(name + QStringLiteral(" reads ") + button->text()), __FILE__, __LINE__);
+    return button;
+}
 
 // Clicks the keypad's buttons; "C" stands for 清空.
 void press(KeypadWindow &keypad, const QString &keys)
 {
-    for (const QChar key : keys) {
-        const QString caption = key == u'C' ? Clear : QString(key);
-        QPushButton *button = nullptr;
-        for (QPushButton *candidate : keypad.findChildren<QPushButton *>()) {
-            if (candidate->text() == caption)
-                button = candidate;
-        }
-        QVERIFY2(button, qPrintable(caption));
+    for (const QChar typed : keys) {
+        QPushButton *button = typed == u'C' ? key(keypad, QStringLiteral("clearKey"), QStringLiteral("清空"))
+            : typed == u'.'                 ? key(keypad, QStringLiteral("pointKey"), QStringLiteral("."))
+                                            : key(keypad, QStringLiteral("key") + typed, QString(typed));
+        QVERIFY2(button, qPrintable(QString(typed)));
         QTest::mouseClick(button, Qt::LeftButton);
     }
 }
 
 void confirm(KeypadWindow &keypad)
 {
-    for (QPushButton *button : keypad.findChildren<QPushButton *>()) {
-        if (button->text() == Ok)
-            QTest::mouseClick(button, Qt::LeftButton);
-    }
+    QPushButton *button = key(keypad, QStringLiteral("confirmKey"), QStringLiteral("确定"));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QString displayOf(KeypadWindow &keypad)
+{
+    return namedChild<QLabel>(&keypad, QStringLiteral("keypadDisplay"))->text();
+}
+
+// The keypad of the editor while it is open, else nullptr.
+KeypadWindow *keypadOf(const EntryEditor &editor)
+{
+    return editor.findChild<KeypadWindow *>(QStringLiteral("keypadWindow"));
+}
+
+// Clicks the keypad button with the mouse at the horizontal screen position x, and returns the
+// keypad that is open then.
+KeypadWindow *openKeypad(EntryEditor &editor, int x)
+{
+    QCursor::setPos(x, 0);
+    flatButton(editor, "keypadButton")->click();
+    return keypadOf(editor);
 }
 
 } // namespace
@@ -80,7 +100,7 @@ void TestKeypadWindow::keysBuildTheAmount()
     QPointer<KeypadWindow> alive(keypad);
     keypad->show();
     press(*keypad, keys);
-    QCOMPARE(keypad->displayText(), display);
+    QCOMPARE(displayOf(*keypad), display);
     confirm(*keypad);
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.first().first().toString(), handedOver);
@@ -92,36 +112,36 @@ void TestKeypadWindow::opensBesideTheClickAndFillsTheEditor()
     EditorBook f;
     f.editor.move(100, 50);
     f.editor.openForAdd();
-    f.editor.openKeypad(300);
-    QPointer<KeypadWindow> keypad = f.editor.keypad();
+    QPointer<KeypadWindow> keypad = openKeypad(f.editor, 300);
     QVERIFY(keypad && keypad->isVisible());
     QCOMPARE(keypad->windowTitle(), QStringLiteral("数字键盘"));
     QCOMPARE(keypad->pos(), QPoint(310, f.editor.pos().y()));
-    QCOMPARE(keypad->displayText(), QStringLiteral("未输入"));
+    QCOMPARE(displayOf(*keypad), QStringLiteral("未输入"));
 
     // One keypad at a time.
-    f.editor.openKeypad(400);
-    QCOMPARE(f.editor.keypad(), keypad.data());
+    QCOMPARE(openKeypad(f.editor, 400), keypad.data());
+    QCOMPARE(f.editor.findChildren<KeypadWindow *>().size(), 1);
+    QCOMPARE(keypad->pos(), QPoint(310, f.editor.pos().y()));
 
     press(*keypad, QStringLiteral("12.5"));
-    QCOMPARE(f.editor.amountBox()->text(), QString());
+    QCOMPARE(amountBox(f.editor)->text(), QString());
     confirm(*keypad);
-    QCOMPARE(f.editor.amountBox()->text(), QStringLiteral("12.5"));
-    QCOMPARE(f.editor.focusWidget(), f.editor.noteBox());
+    QCOMPARE(amountBox(f.editor)->text(), QStringLiteral("12.5"));
+    QCOMPARE(f.editor.focusWidget(), noteBox(f.editor));
     QTRY_VERIFY(!keypad);
 
     // Closed any other way, it leaves the amount alone.
-    f.editor.openKeypad(300);
-    keypad = f.editor.keypad();
-    QCOMPARE(keypad->displayText(), QStringLiteral("12.5"));
+    keypad = openKeypad(f.editor, 300);
+    QVERIFY(keypad);
+    QCOMPARE(displayOf(*keypad), QStringLiteral("12.5"));
     press(*keypad, QStringLiteral("9"));
     keypad->close();
     QTRY_VERIFY(!keypad);
-    QCOMPARE(f.editor.amountBox()->text(), QStringLiteral("12.5"));
+    QCOMPARE(amountBox(f.editor)->text(), QStringLiteral("12.5"));
 
     // Closing the editor takes an open keypad with it.
-    f.editor.openKeypad(300);
-    keypad = f.editor.keypad();
+    keypad = openKeypad(f.editor, 300);
+    QVERIFY(keypad);
     f.editor.close();
     QTRY_VERIFY(!keypad);
 }
@@ -130,23 +150,25 @@ void TestKeypadWindow::clearedAndDoubledPointAmountsReachTheEditor()
 {
     EditorBook f;
     f.editor.openForAdd();
-    f.editor.amountBox()->setText(QStringLiteral("30"));
-    f.editor.openKeypad(0);
-    press(*f.editor.keypad(), QStringLiteral("C"));
-    confirm(*f.editor.keypad());
-    QCOMPARE(f.editor.amountBox()->text(), QString());
+    amountBox(f.editor)->setText(QStringLiteral("30"));
+    KeypadWindow *keypad = openKeypad(f.editor, 0);
+    QVERIFY(keypad);
+    press(*keypad, QStringLiteral("C"));
+    confirm(*keypad);
+    QCOMPARE(amountBox(f.editor)->text(), QString());
     f.dialogs.answerOk();
-    f.editor.okButton()->click();
+    okButton(f.editor)->click();
     QCOMPARE(f.dialogs.shown().size(), 1);
     QCOMPARE(f.dialogs.last().text, QStringLiteral("金额不能为空"));
     QVERIFY(f.editor.isVisible());
 
-    QTRY_VERIFY(!f.editor.keypad());
-    f.editor.openKeypad(0);
-    press(*f.editor.keypad(), QStringLiteral("1..5"));
-    confirm(*f.editor.keypad());
-    QCOMPARE(f.editor.amountBox()->text(), QStringLiteral("1..5"));
-    f.editor.okButton()->click();
+    QTRY_VERIFY(!keypadOf(f.editor));
+    keypad = openKeypad(f.editor, 0);
+    QVERIFY(keypad);
+    press(*keypad, QStringLiteral("1..5"));
+    confirm(*keypad);
+    QCOMPARE(amountBox(f.editor)->text(), QStringLiteral("1..5"));
+    okButton(f.editor)->click();
     QVERIFY(!f.editor.isVisible());
     QCOMPARE(f.book.scalar(QStringLiteral("select 我的支出 from home_sz")).toDouble(), 1.0);
 }
@@ -155,23 +177,25 @@ void TestKeypadWindow::amountTooLargeFromTheKeypadIsRefused()
 {
     EditorBook f;
     f.editor.openForAdd();
-    f.editor.openKeypad(0);
-    press(*f.editor.keypad(), QStringLiteral("1000000000000"));
-    confirm(*f.editor.keypad());
+    KeypadWindow *keypad = openKeypad(f.editor, 0);
+    QVERIFY(keypad);
+    press(*keypad, QStringLiteral("1000000000000"));
+    confirm(*keypad);
     f.dialogs.answerOk();
-    f.editor.okButton()->click();
+    okButton(f.editor)->click();
     QCOMPARE(f.dialogs.shown().size(), 1);
     QCOMPARE(f.dialogs.last().text, AmountRange::refusal(QStringLiteral("1000000000000")));
     QVERIFY(f.editor.isVisible());
-    QCOMPARE(f.editor.amountBox()->text(), QStringLiteral("1000000000000"));
+    QCOMPARE(amountBox(f.editor)->text(), QStringLiteral("1000000000000"));
     QCOMPARE(f.book.scalar(QStringLiteral("select count(*) from home_sz")).toInt(), 0);
 
     // One key less is within the range.
-    QTRY_VERIFY(!f.editor.keypad());
-    f.editor.openKeypad(0);
-    press(*f.editor.keypad(), QStringLiteral("C999999999999"));
-    confirm(*f.editor.keypad());
-    f.editor.okButton()->click();
+    QTRY_VERIFY(!keypadOf(f.editor));
+    keypad = openKeypad(f.editor, 0);
+    QVERIFY(keypad);
+    press(*keypad, QStringLiteral("C999999999999"));
+    confirm(*keypad);
+    okButton(f.editor)->click();
     QVERIFY(!f.editor.isVisible());
     QCOMPARE(f.book.scalar(QStringLiteral("select 我的支出 from home_sz")).toDouble(), 999999999999.0);
 }

@@ -1,20 +1,74 @@
 #include "EditorBook.h"
 #include "store/UsageCounters.h"
 #include "ui/entry/PeopleWindow.h"
-#include "ui/entry/TagMenu.h"
 #include "ui/entry/TagPickerWindow.h"
 
-#include <QComboBox>
+#include <QApplication>
 #include <QFrame>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace {
+
+PeopleWindow *openPeopleWindow(EntryEditor &editor)
+{
+    flatButton(editor, "peopleButton")->click();
+    return namedChild<PeopleWindow>(&editor, QStringLiteral("peopleWindow"));
+}
+
+QTreeWidget *peopleList(const PeopleWindow *window)
+{
+    return namedChild<QTreeWidget>(window, QStringLiteral("peopleList"));
+}
+
+QPushButton *button(const PeopleWindow *window, const char *name)
+{
+    return namedChild<QPushButton>(window, QLatin1String(name));
+}
+
+// Clicks the tag button and, while its menu shows, hands the menu to choose, which returns the
+// item to pick (with the keyboard) or nullptr to dismiss the menu.
+void useTagMenu(EntryEditor &editor, const std::function<QAction *(QMenu *menu)> &choose)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY2(menu && menu->objectName() == QStringLiteral("tagMenu"), "no tag menu shows");
+        shown = true;
+        if (QAction *chosen = choose(menu)) {
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+    });
+    flatButton(editor, "tagButton")->click();
+    QVERIFY(shown);
+}
+
+// The items of a menu as they read, "-" for a separator.
+QStringList itemTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+QTimer *pickerTimer(const EntryEditor &editor)
+{
+    return namedChild<QTimer>(&editor, QStringLiteral("tagPickerTimer"));
+}
+
+TagPickerWindow *tagPicker(const EntryEditor &editor)
+{
+    return editor.findChild<TagPickerWindow *>(QStringLiteral("tagPickerWindow"));
+}
 
 QStringList rowsOf(const QTreeWidget *list)
 {
@@ -84,21 +138,22 @@ void TestPickLists::peopleWindowShowsThePlaceholder()
 {
     EditorBook f;
     f.editor.openForAdd();
-    QCOMPARE(f.editor.personBox()->currentText(), QStringLiteral("自己"));
-    f.editor.openPeopleWindow();
-    PeopleWindow *window = f.editor.peopleWindow();
+    QCOMPARE(personBox(f.editor)->currentText(), QStringLiteral("自己"));
+    PeopleWindow *window = openPeopleWindow(f.editor);
     QVERIFY(window && window->isVisible());
     QCOMPARE(window->windowTitle(), QStringLiteral("编辑常用名字"));
-    QCOMPARE(rowsOf(window->list()), QStringList({QStringLiteral("1 自己")}));
-    QVERIFY(!window->list()->topLevelItem(0)->icon(0).isNull());
-    QVERIFY(!window->deleteButton()->isEnabled());
+    QTreeWidget *list = peopleList(window);
+    QPushButton *deleteButton = button(window, "deletePersonButton");
+    QCOMPARE(rowsOf(list), QStringList({QStringLiteral("1 自己")}));
+    QVERIFY(!list->topLevelItem(0)->icon(0).isNull());
+    QVERIFY(!deleteButton->isEnabled());
 
-    window->list()->topLevelItem(0)->setSelected(true);
-    QVERIFY(window->deleteButton()->isEnabled());
-    window->deleteButton()->click();
+    list->topLevelItem(0)->setSelected(true);
+    QVERIFY(deleteButton->isEnabled());
+    deleteButton->click();
     // The placeholder is not stored, so it stays.
-    QCOMPARE(rowsOf(window->list()), QStringList({QStringLiteral("1 自己")}));
-    QVERIFY(!window->deleteButton()->isEnabled());
+    QCOMPARE(rowsOf(list), QStringList({QStringLiteral("1 自己")}));
+    QVERIFY(!deleteButton->isEnabled());
     QCOMPARE(f.dialogs.shown().size(), 0);
 }
 
@@ -110,37 +165,38 @@ void TestPickLists::addingANameCountsItAndRefillsTheEditorAfterwards()
     counters.countPerson(QStringLiteral("妈妈"));
     counters.countPerson(QStringLiteral("爸爸"));
     f.editor.openForAdd();
-    f.editor.openPeopleWindow();
-    QPointer<PeopleWindow> window = f.editor.peopleWindow();
+    QPointer<PeopleWindow> window = openPeopleWindow(f.editor);
+    QVERIFY(window);
+    QTreeWidget *list = peopleList(window);
+    QPushButton *addButton = button(window, "addPersonButton");
 
     f.dialogs.answerText(QStringLiteral("爸爸"));
-    window->addButton()->click();
+    addButton->click();
     QCOMPARE(f.dialogs.last().kind, ScriptedDialogs::Shown::Kind::Question);
     QCOMPARE(f.dialogs.last().title, QStringLiteral("请输入名字"));
     QCOMPARE(f.dialogs.last().text, QString());
     QVERIFY(!f.dialogs.last().masked);
-    QCOMPARE(rowsOf(window->list()), QStringList({QStringLiteral("1 妈妈"), QStringLiteral("2 爸爸")}));
+    QCOMPARE(rowsOf(list), QStringList({QStringLiteral("1 妈妈"), QStringLiteral("2 爸爸")}));
 
     f.dialogs.answerText(QStringLiteral("爸爸"));
-    window->addButton()->click();
-    QCOMPARE(rowsOf(window->list()), QStringList({QStringLiteral("1 爸爸"), QStringLiteral("2 妈妈")}));
+    addButton->click();
+    QCOMPARE(rowsOf(list), QStringList({QStringLiteral("1 爸爸"), QStringLiteral("2 妈妈")}));
 
     f.dialogs.answerText(QStringLiteral("小明"));
-    window->addButton()->click();
+    addButton->click();
     f.dialogs.cancelText();
-    window->addButton()->click();
-    QCOMPARE(rowsOf(window->list()),
-             QStringList({QStringLiteral("1 爸爸"), QStringLiteral("2 妈妈"), QStringLiteral("3 小明")}));
+    addButton->click();
+    QCOMPARE(rowsOf(list), QStringList({QStringLiteral("1 爸爸"), QStringLiteral("2 妈妈"), QStringLiteral("3 小明")}));
     QCOMPARE(f.dialogs.unexpected(), 0);
 
     // The editor reads the names again only once the window has gone.
-    f.editor.personBox()->setEditText(QStringLiteral("正在输入"));
-    window->exitButton()->click();
-    QCOMPARE(personChoices(f.editor.personBox()), QStringList({QStringLiteral("妈妈"), QStringLiteral("爸爸")}));
+    personBox(f.editor)->setEditText(QStringLiteral("正在输入"));
+    button(window, "exitPeopleButton")->click();
+    QCOMPARE(personChoices(personBox(f.editor)), QStringList({QStringLiteral("妈妈"), QStringLiteral("爸爸")}));
     QTRY_VERIFY(!window);
-    QTRY_COMPARE(personChoices(f.editor.personBox()),
+    QTRY_COMPARE(personChoices(personBox(f.editor)),
                  QStringList({QStringLiteral("爸爸"), QStringLiteral("妈妈"), QStringLiteral("小明")}));
-    QCOMPARE(f.editor.personBox()->currentText(), QStringLiteral("爸爸"));
+    QCOMPARE(personBox(f.editor)->currentText(), QStringLiteral("爸爸"));
 }
 
 void TestPickLists::deleteRemovesExactlyTheSelectedName()
@@ -152,20 +208,21 @@ void TestPickLists::deleteRemovesExactlyTheSelectedName()
     for (const QString &name : names)
         counters.countPerson(name);
     f.editor.openForAdd();
-    f.editor.openPeopleWindow();
-    PeopleWindow *window = f.editor.peopleWindow();
+    PeopleWindow *window = openPeopleWindow(f.editor);
+    QVERIFY(window);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
+    QTreeWidget *list = peopleList(window);
 
     for (const QString &name : {names[0], names[3]}) {
-        QTreeWidgetItem *row = findRow(window->list(), name);
+        QTreeWidgetItem *row = findRow(list, name);
         QVERIFY(row);
-        window->list()->setCurrentItem(row);
-        QVERIFY(window->deleteButton()->isEnabled());
+        list->setCurrentItem(row);
+        QVERIFY(button(window, "deletePersonButton")->isEnabled());
         QTest::keyClick(window->windowHandle(), Qt::Key_D, Qt::AltModifier);
-        QTRY_VERIFY(!findRow(window->list(), name));
+        QTRY_VERIFY(!findRow(list, name));
     }
-    QCOMPARE(rowsOf(window->list()), QStringList({QStringLiteral("1 O'Brien's"), QStringLiteral("2 %")}));
+    QCOMPARE(rowsOf(list), QStringList({QStringLiteral("1 O'Brien's"), QStringLiteral("2 %")}));
     QCOMPARE(counters.peopleByUse(), QStringList({names[1], names[2]}));
 }
 
@@ -173,10 +230,13 @@ void TestPickLists::tagMenuWithoutNotesOffersOnlyMoreTags()
 {
     EditorBook f;
     storeEvent(f.book, QStringLiteral("工资"), 3);
-    const std::unique_ptr<QMenu> menu = f.editor.tagMenu()->build(EntryKind::Expense);
-    QCOMPARE(menu->actions().size(), 1);
-    QCOMPARE(menu->actions().first()->text(), QStringLiteral("更多标签..."));
-    QVERIFY(!menu->actions().first()->isSeparator());
+    f.editor.openForAdd();
+    QStringList items;
+    useTagMenu(f.editor, [&items](QMenu *menu) -> QAction * {
+        items = itemTexts(menu);
+        return nullptr;
+    });
+    QCOMPARE(items, QStringList{QStringLiteral("更多标签...")});
 }
 
 void TestPickLists::tagMenuOffersTheSeventeenMostUsedNotes()
@@ -189,26 +249,31 @@ void TestPickLists::tagMenuOffersTheSeventeenMostUsedNotes()
         byUse.append(note);
     }
     f.editor.openForAdd();
-    f.editor.incomeButton()->click();
-    f.editor.noteBox()->setPlainText(QStringLiteral("旧的说明"));
+    incomeButton(f.editor)->click();
+    noteBox(f.editor)->setPlainText(QStringLiteral("旧的说明"));
 
-    const std::unique_ptr<QMenu> menu = f.editor.tagMenu()->build(EntryKind::Income);
-    const QList<QAction *> actions = menu->actions();
-    QCOMPARE(actions.size(), 1 + 1 + 17);
-    QCOMPARE(actions[0]->text(), QStringLiteral("更多标签..."));
-    QVERIFY(actions[1]->isSeparator());
+    // The menu is read while it shows, then the sixth item is picked.
+    QStringList items;
     QStringList offered;
-    for (int i = 2; i < actions.size(); ++i)
-        offered.append(actions[i]->data().toString());
+    useTagMenu(f.editor, [&](QMenu *menu) -> QAction * {
+        items = itemTexts(menu);
+        const QList<QAction *> actions = menu->actions();
+        for (int i = 2; i < actions.size(); ++i)
+            offered.append(actions[i]->data().toString());
+        return actions.value(5);
+    });
+    QCOMPARE(items.size(), 1 + 1 + 17);
+    QCOMPARE(items[0], QStringLiteral("更多标签..."));
+    QCOMPARE(items[1], QStringLiteral("-"));
     QCOMPARE(offered, byUse.mid(0, 17));
     // "&" shows as itself rather than marking a shortcut letter.
-    QCOMPARE(actions[5]->text(), QStringLiteral("房租&&押金"));
+    QCOMPARE(items[5], QStringLiteral("房租&&押金"));
+    QCOMPARE(noteBox(f.editor)->toPlainText(), QStringLiteral("房租&押金"));
 
-    f.editor.tagMenu()->onChosen(actions[5]);
-    QCOMPARE(f.editor.noteBox()->toPlainText(), QStringLiteral("房租&押金"));
-    f.editor.tagMenu()->onChosen(nullptr);
-    QCOMPARE(f.editor.noteBox()->toPlainText(), QStringLiteral("房租&押金"));
-    QVERIFY(!f.editor.pickerTimer()->isActive());
+    // Dismissed, the menu changes nothing.
+    useTagMenu(f.editor, [](QMenu *) -> QAction * { return nullptr; });
+    QCOMPARE(noteBox(f.editor)->toPlainText(), QStringLiteral("房租&押金"));
+    QVERIFY(!pickerTimer(f.editor)->isActive());
 }
 
 void TestPickLists::moreTagsOpensThePickerAfterTheMenu()
@@ -216,32 +281,32 @@ void TestPickLists::moreTagsOpensThePickerAfterTheMenu()
     EditorBook f;
     f.editor.move(100, 50);
     f.editor.openForAdd();
-    f.editor.noteBox()->setPlainText(QStringLiteral("旧的说明"));
-    const std::unique_ptr<QMenu> menu = f.editor.tagMenu()->build(EntryKind::Expense);
-    f.editor.tagMenu()->onChosen(menu->actions().first());
+    noteBox(f.editor)->setPlainText(QStringLiteral("旧的说明"));
+    useTagMenu(f.editor, [](QMenu *menu) { return menu->actions().first(); });
 
-    QVERIFY(f.editor.pickerTimer()->isActive());
-    QCOMPARE(f.editor.pickerTimer()->interval(), 100);
-    QVERIFY(f.editor.pickerTimer()->isSingleShot());
-    QVERIFY(!f.editor.tagPicker());
-    QTRY_VERIFY(f.editor.tagPicker());
-    QPointer<TagPickerWindow> picker = f.editor.tagPicker();
+    QTimer *timer = pickerTimer(f.editor);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 100);
+    QVERIFY(timer->isSingleShot());
+    QVERIFY(!tagPicker(f.editor));
+    QTRY_VERIFY(tagPicker(f.editor));
+    QPointer<TagPickerWindow> picker = tagPicker(f.editor);
     QVERIFY(picker->isVisible());
     QCOMPARE(picker->windowTitle(), QStringLiteral("选择标签"));
     QCOMPARE(picker->windowModality(), Qt::ApplicationModal);
     QCOMPARE(picker->parentWidget(), &f.editor);
     QCOMPARE(picker->pos().x(), f.editor.frameGeometry().left() + f.editor.frameGeometry().width() + 10);
-    QVERIFY(picker->expensePanel()->isVisible());
-    QVERIFY(!picker->incomePanel()->isVisible());
+    QVERIFY(namedChild<QFrame>(picker, QStringLiteral("expenseTagPanel"))->isVisible());
+    QVERIFY(!namedChild<QFrame>(picker, QStringLiteral("incomeTagPanel"))->isVisible());
 
-    QTreeWidget *tree = picker->expenseTree();
+    QTreeWidget *tree = namedChild<QTreeWidget>(picker, QStringLiteral("expenseTagPanelTree"));
     QTreeWidgetItem *food = tree->topLevelItem(0);
     QCOMPARE(food->text(0), QStringLiteral("饮食"));
     // A double click as the system delivers it: a click, then the double click.
     const QPoint onFood = tree->visualItemRect(food).center();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onFood);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, onFood);
-    QCOMPARE(f.editor.noteBox()->toPlainText(), QStringLiteral("饮食"));
+    QCOMPARE(noteBox(f.editor)->toPlainText(), QStringLiteral("饮食"));
     QTRY_VERIFY(!picker);
     QVERIFY(f.editor.isVisible());
 }
@@ -249,16 +314,16 @@ void TestPickLists::moreTagsOpensThePickerAfterTheMenu()
 void TestPickLists::pickerTreesHoldTheCatalogues()
 {
     TagPickerWindow incomePicker(EntryKind::Income, nullptr);
-    QVERIFY(incomePicker.incomePanel()->isVisibleTo(&incomePicker));
-    QVERIFY(!incomePicker.expensePanel()->isVisibleTo(&incomePicker));
+    QVERIFY(namedChild<QFrame>(&incomePicker, QStringLiteral("incomeTagPanel"))->isVisibleTo(&incomePicker));
+    QVERIFY(!namedChild<QFrame>(&incomePicker, QStringLiteral("expenseTagPanel"))->isVisibleTo(&incomePicker));
 
     // The catalogues exactly as given, in order.
-    const QTreeWidget *income = incomePicker.incomeTree();
+    const QTreeWidget *income = namedChild<QTreeWidget>(&incomePicker, QStringLiteral("incomeTagPanelTree"));
     QCOMPARE(treeLines(income),
              QStringList({"工资",     "奖金",     "外快",     "礼金",     "中奖",     "兼职收入", "补助津贴",
                           "稿费版税", "租金收益", "借款利息", "分红利息", "保险赔付", "保费领取", "卖出物品",
                           "公务借款", "公务报销", "偶然所得", "房屋出租", "汽车出租", "其他收入"}));
-    QCOMPARE(treeLines(incomePicker.expenseTree()),
+    QCOMPARE(treeLines(namedChild<QTreeWidget>(&incomePicker, QStringLiteral("expenseTagPanelTree"))),
              QStringList({"饮食: 早饭 午饭 晚饭 聚餐 聚会 生日 食品 饮料 酒类 餐费 保健品 香烟 吃面",
                           "交通: 公交车费 出租车费 汽车加油 汽车保险 汽车年检 停车费 高速收费 国道收费",
                           "通讯: 手机费 固定电话费 小灵通话费 上网费 宽带交费", "衣服: 商店购物 网上购物 淘宝",

@@ -71,9 +71,11 @@ void TestMobileFromMainWindow::newUserImportsAndSeesTheEntriesInTheList()
     MobileWindowsGone cleanup;
     fixture.book().add(EntryKind::Expense, 3, May12.addDays(-1), QStringLiteral("公交"));
     MainWindow &main = fixture.start();
-    QCOMPARE(main.recordList()->recordModel()->entryCount(), 1);
+    QCOMPARE(qobject_cast<RecordListModel *>(main.findChild<QTableView *>(QStringLiteral("recordList"))->model())
+                 ->entryCount(),
+             1);
 
-    QToolButton *mobileButton = main.navigationPanel()->button(NavigationPanel::Mobile);
+    QToolButton *mobileButton = main.findChild<QToolButton *>(QStringLiteral("nav-mobile"));
     QVERIFY(mobileButton->isEnabled());
     mobileButton->click();
     QCOMPARE(openMobileWindows().size(), 1);
@@ -88,7 +90,9 @@ void TestMobileFromMainWindow::newUserImportsAndSeesTheEntriesInTheList()
 
     // The window is gone and the main list shows the two new entries beside the old one.
     QTRY_VERIFY(window.isNull());
-    QCOMPARE(main.recordList()->recordModel()->entryCount(), 3);
+    QCOMPARE(qobject_cast<RecordListModel *>(main.findChild<QTableView *>(QStringLiteral("recordList"))->model())
+                 ->entryCount(),
+             3);
     QCOMPARE(fixture.dialogs.unexpected(), 0);
 
     // The next time the phone is offered.
@@ -112,7 +116,7 @@ void TestMobileFromMainWindow::menuAndButtonOpenOneWindowAfterTheAccessCheck()
     QVERIFY(openMobileWindows().isEmpty());
     fixture.dialogs.answerText(QStringLiteral("wrong"));
     fixture.dialogs.answerOk();
-    main.navigationPanel()->button(NavigationPanel::Mobile)->click();
+    main.findChild<QToolButton *>(QStringLiteral("nav-mobile"))->click();
     QVERIFY(openMobileWindows().isEmpty());
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("授权密码错误"));
 
@@ -120,7 +124,7 @@ void TestMobileFromMainWindow::menuAndButtonOpenOneWindowAfterTheAccessCheck()
     item->trigger();
     QCOMPARE(openMobileWindows().size(), 1);
     // Asking again brings the same window forward.
-    main.navigationPanel()->button(NavigationPanel::Mobile)->click();
+    main.findChild<QToolButton *>(QStringLiteral("nav-mobile"))->click();
     QCOMPARE(openMobileWindows().size(), 1);
     QCOMPARE(fixture.dialogs.unexpected(), 0);
 
@@ -145,10 +149,10 @@ void TestMobileFromMainWindow::switchingBooksClosesTheWindow()
             QTest::qFail("no book list was opened", __FILE__, __LINE__);
             return;
         }
-        const auto rows = list->list()->findItems(QStringLiteral("旅行.mdb"), Qt::MatchExactly,
-                                                  BookListWindow::FileNameColumn);
-        list->list()->setCurrentItem(rows.first());
-        list->onOpen();
+        const auto rows = list->findChild<QTreeWidget *>(QStringLiteral("bookList"))
+                              ->findItems(QStringLiteral("旅行.mdb"), Qt::MatchExactly, BookListWindow::FileNameColumn);
+        list->findChild<QTreeWidget *>(QStringLiteral("bookList"))->setCurrentItem(rows.first());
+        list->findChild<QPushButton *>(QStringLiteral("openButton"))->click();
     });
     systemMenuItem(main, "bookListAction")->trigger();
     QCOMPARE(fixture.database.path(), fixture.home.bookDir() + QStringLiteral("旅行.mdb"));

@@ -1,5 +1,6 @@
 #include "BookDump.h"
 #include "FixedClock.h"
+#include "NamedChild.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
@@ -53,10 +54,31 @@ QString column(TestBook &book, const QString &name)
 
 QPushButton *passwordButton(NotepadWindow *window)
 {
-    for (QPushButton *button : window->findChildren<QPushButton *>())
-        if (button->text() == QStringLiteral("设置密码(&P)"))
-            return button;
-    return nullptr;
+    QPushButton *button = namedChild<QPushButton>(window, QStringLiteral("passwordButton"));
+    if (button && button->text() != QStringLiteral("设置密码(&P)"))
+        QTest::qFail(qPrintable(QStringLiteral("the password button reads ") + button->text()), __FILE__, __LINE__);
+    return button;
+}
+
+QPlainTextEdit *textBox(NotepadWindow *window)
+{
+    return namedChild<QPlainTextEdit>(window, QStringLiteral("noteText"));
+}
+
+QLabel *modifiedLabel(NotepadWindow *window)
+{
+    return namedChild<QLabel>(window, QStringLiteral("modifiedLabel"));
+}
+
+// Opens the notepad of a book without a password as the menu item does, and returns it.
+NotepadWindow *openNotepad(TestBook &book, SingleWindows &windows)
+{
+    QWidget mainWindow;
+    NotepadWindow::open(book.app(), book.book(), windows, &mainWindow);
+    const QList<NotepadWindow *> open = openNotepads();
+    if (open.size() != 1)
+        QTest::qFail("the notepad did not open at once", __FILE__, __LINE__);
+    return open.value(0);
 }
 
 } // namespace
@@ -88,17 +110,17 @@ void TestNotepad::opensAtOnceWithoutPassword()
     QCOMPARE(openNotepads().size(), 1);
     NotepadWindow *window = openNotepads().first();
     QCOMPARE(window->windowTitle(), QStringLiteral("私密记事本"));
-    QVERIFY(window->textBox()->toPlainText().isEmpty());
-    QVERIFY(window->modifiedLabel()->isHidden());
+    QVERIFY(textBox(window)->toPlainText().isEmpty());
+    QVERIFY(modifiedLabel(window)->isHidden());
     QVERIFY(!window->isModal());
     QVERIFY(!window->parentWidget());
-    QCOMPARE(window->textBox()->size(), QSize(598, 336));
+    QCOMPARE(textBox(window)->size(), QSize(598, 336));
 
     // The text follows all four edges; the buttons keep to the bottom-right corner.
     QPushButton *button = passwordButton(window);
     const QPoint fromCorner = QPoint(window->width(), window->height()) - button->geometry().bottomRight();
     window->resize(window->width() + 100, window->height() + 60);
-    QCOMPARE(window->textBox()->size(), QSize(698, 396));
+    QCOMPARE(textBox(window)->size(), QSize(698, 396));
     QCOMPARE(QPoint(window->width(), window->height()) - button->geometry().bottomRight(), fromCorner);
     QVERIFY(dialogs.shown().isEmpty());
     closeAndDestroy(window);
@@ -169,19 +191,19 @@ void TestNotepad::closingAsksOnlyAfterAChange()
     TestBook book(home.dataDir());
     SingleWindows windows;
 
-    closeAndDestroy(&NotepadWindow::openWindow(book.app(), book.book(), windows));
+    closeAndDestroy(openNotepad(book, windows));
     QVERIFY(dialogs.shown().isEmpty());
     QVERIFY(column(book, QStringLiteral("ModifyTime")).isEmpty());
 
-    NotepadWindow *window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
-    window->textBox()->setPlainText(QStringLiteral("不存"));
+    NotepadWindow *window = openNotepad(book, windows);
+    textBox(window)->setPlainText(QStringLiteral("不存"));
     dialogs.answerNo();
     closeAndDestroy(window);
     QCOMPARE(dialogs.shown().size(), 1);
     QVERIFY(column(book, QStringLiteral("MyTexts")).isEmpty());
 
-    window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
-    window->textBox()->setPlainText(QStringLiteral("存折密码在抽屉里\n第二行"));
+    window = openNotepad(book, windows);
+    textBox(window)->setPlainText(QStringLiteral("存折密码在抽屉里\n第二行"));
     dialogs.answerYes();
     closeAndDestroy(window);
     QCOMPARE(dialogs.shown().size(), 2);
@@ -192,15 +214,15 @@ void TestNotepad::closingAsksOnlyAfterAChange()
     QCOMPARE(column(book, QStringLiteral("MyTexts")), QStringLiteral("存折密码在抽屉里\n第二行"));
     QCOMPARE(column(book, QStringLiteral("ModifyTime")), QStringLiteral("2012/05/08 21:30:05"));
 
-    window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
-    QCOMPARE(window->textBox()->toPlainText(), QStringLiteral("存折密码在抽屉里\n第二行"));
-    QVERIFY(window->modifiedLabel()->isVisible());
-    QCOMPARE(window->modifiedLabel()->text(), QStringLiteral("上次修改时间 2012/05/08 21:30:05"));
+    window = openNotepad(book, windows);
+    QCOMPARE(textBox(window)->toPlainText(), QStringLiteral("存折密码在抽屉里\n第二行"));
+    QVERIFY(modifiedLabel(window)->isVisible());
+    QCOMPARE(modifiedLabel(window)->text(), QStringLiteral("上次修改时间 2012/05/08 21:30:05"));
     closeAndDestroy(window);
 
     // A note written with Windows line breaks is no change either.
     setColumn(book, QStringLiteral("MyTexts"), QStringLiteral("一\r\n二"));
-    closeAndDestroy(&NotepadWindow::openWindow(book.app(), book.book(), windows));
+    closeAndDestroy(openNotepad(book, windows));
     QCOMPARE(dialogs.shown().size(), 2);
     QCOMPARE(dialogs.unexpected(), 0);
 }
@@ -215,14 +237,14 @@ void TestNotepad::refusedSaveKeepsTheWindowAndTheText()
     QVERIFY(book.book().connection().execute(
         QStringLiteral("create trigger refuse before update on home_texts begin select raise(abort, 'locked'); end")));
 
-    NotepadWindow *window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
-    window->textBox()->setPlainText(QStringLiteral("银行卡号"));
+    NotepadWindow *window = openNotepad(book, windows);
+    textBox(window)->setPlainText(QStringLiteral("银行卡号"));
     dialogs.answerYes();
     dialogs.answerOk();
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(window->isVisible());
-    QCOMPARE(window->textBox()->toPlainText(), QStringLiteral("银行卡号"));
+    QCOMPARE(textBox(window)->toPlainText(), QStringLiteral("银行卡号"));
     QCOMPARE(dialogs.shown().size(), 2);
     QVERIFY(dialogs.last().text.contains(book.path()));
 
@@ -243,7 +265,7 @@ void TestNotepad::noteSavedByAnotherCopyIsNotOverwritten()
     TestBook book(home.dataDir());
     SingleWindows windows;
 
-    NotepadWindow *window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
+    NotepadWindow *window = openNotepad(book, windows);
     setColumn(book, QStringLiteral("MyTexts"), QStringLiteral("另一个窗口写的"));
     closeAndDestroy(window);
     QVERIFY(dialogs.shown().isEmpty());
@@ -256,7 +278,7 @@ void TestNotepad::settingChangingAndClearingThePassword()
     ScriptedDialogs dialogs;
     TestBook book(home.dataDir());
     SingleWindows windows;
-    NotepadWindow *window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
+    NotepadWindow *window = openNotepad(book, windows);
     QPushButton *button = passwordButton(window);
     const auto stored = [&book] { return column(book, QStringLiteral("Mypass")); };
 
@@ -320,13 +342,13 @@ void TestNotepad::windowStateIsRemembered()
     ScriptedDialogs dialogs;
     TestBook book(home.dataDir());
     SingleWindows windows;
-    NotepadWindow *window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
+    NotepadWindow *window = openNotepad(book, windows);
     QVERIFY(!window->isMaximized());
     window->showMaximized();
     closeAndDestroy(window);
     QCOMPARE(book.app().settings().read(QStringLiteral("私密记事本位置")), QStringLiteral("3"));
 
-    window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
+    window = openNotepad(book, windows);
     QVERIFY(window->isMaximized());
     window->showNormal();
     closeAndDestroy(window);
@@ -341,12 +363,12 @@ void TestNotepad::aSwitchedBookClosesTheWindowAndKeepsItsOwnNote()
     SingleWindows windows;
     const QString other = home.bookDir() + QStringLiteral("b.mdb");
     QVERIFY(BookTemplate::writeTo(other));
-    NotepadWindow *window = &NotepadWindow::openWindow(book.app(), book.book(), windows);
+    NotepadWindow *window = openNotepad(book, windows);
 
     // The program switches to another book while the notepad holds a changed text: the window
     // closes with the offer to save, into its own book.
     QPointer<NotepadWindow> guard(window);
-    window->textBox()->setPlainText(QStringLiteral("甲的记事"));
+    textBox(window)->setPlainText(QStringLiteral("甲的记事"));
     dialogs.answerYes();
     QVERIFY(book.book().switchTo(other, QString(), QString(), {}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -215,13 +215,13 @@ void TestListExport::sharePageOfTheSelectedEntry()
 
     // The empty row and the totals row hold no entry to share.
     for (int row : {1, 2}) {
-        window.recordList()->selectRow(row);
+        window.findChild<QTableView *>(QStringLiteral("recordList"))->selectRow(row);
         fixture.action("shareAction")->trigger();
         QVERIFY(!openWebInfoWindow());
         QVERIFY(!QFile::exists(pagePath));
     }
 
-    window.recordList()->selectRow(0);
+    window.findChild<QTableView *>(QStringLiteral("recordList"))->selectRow(0);
     fixture.action("shareAction")->trigger();
     WebInfoWindow *shown = openWebInfoWindow();
     QVERIFY(shown);

@@ -451,17 +451,17 @@ void TestUpdateCheck::mainWindowShowsTheNoticeAndClosesForTheUpdater()
     fixture.dialogs.answerYes();
 
     MainWindow &window = fixture.start();
-    window.updateCheck()->setUpdaterProgram(updater);
+    window.findChild<UpdateCheck *>(QStringLiteral("updateCheck"))->setUpdaterProgram(updater);
     QTRY_COMPARE_WITH_TIMEOUT(shell.programs.size(), 1, 10000);
-    QVERIFY(!window.noticeLabel()->isHidden());
-    QCOMPARE(window.noticeLabel()->text(), notice);
+    QVERIFY(!window.findChild<QLabel *>(QStringLiteral("noticeLabel"))->isHidden());
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("noticeLabel"))->text(), notice);
     QCOMPARE(fixture.dialogs.last().text, questionFor(QStringLiteral("8.01")));
     QCOMPARE(QFileInfo(shell.programs.first().first).fileName(), QStringLiteral("update.exe"));
 
     // The window hides at once and the exit timer ends the program a second later.
     QVERIFY(window.isHidden());
-    QVERIFY(window.exitTimer()->isActive());
-    QCOMPARE(window.exitTimer()->interval(), 1000);
+    QVERIFY(window.findChild<QTimer *>(QStringLiteral("exitTimer"))->isActive());
+    QCOMPARE(window.findChild<QTimer *>(QStringLiteral("exitTimer"))->interval(), 1000);
     QVERIFY(!window.isShutDown());
     QTRY_VERIFY_WITH_TIMEOUT(window.isShutDown(), 5000);
 }
@@ -475,16 +475,17 @@ void TestUpdateCheck::mainWindowMenuChecksAgain()
     const ScopedVariable tmpDir("TMPDIR", (fixture.home.path() + QStringLiteral("/tmp")).toLocal8Bit());
     server.serve(VersionPath, versionFile(QStringLiteral("8.0")));
     MainWindow &window = fixture.start();
-    QSignalSpy received(window.updateCheck(), &UpdateCheck::versionInfoReceived);
+    QSignalSpy received(window.findChild<UpdateCheck *>(QStringLiteral("updateCheck")),
+                        &UpdateCheck::versionInfoReceived);
     QVERIFY(received.wait(10000));
-    QVERIFY(window.noticeLabel()->isHidden());
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("noticeLabel"))->isHidden());
 
     QAction *item = window.findChild<QAction *>(QStringLiteral("updateAction"));
     QVERIFY(item && item->isEnabled());
     fixture.dialogs.answerOk();
     item->trigger();
     verifyNewestReported(fixture.dialogs);
-    QVERIFY(!window.exitTimer()->isActive());
+    QVERIFY(!window.findChild<QTimer *>(QStringLiteral("exitTimer"))->isActive());
 }
 
 QTEST_MAIN(TestUpdateCheck)

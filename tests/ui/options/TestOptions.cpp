@@ -1,3 +1,4 @@
+#include "NamedChild.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "app/LedgerApp.h"
@@ -17,6 +18,7 @@ namespace {
 
 struct Option
 {
+    const char *box; // the check box's object name
     QString text;
     QString key;
     int page;
@@ -24,13 +26,19 @@ struct Option
 };
 
 const Option Options[] = {
-    {QStringLiteral("最小化时隐藏到托盘图标"), QStringLiteral("最小化时隐藏到托盘图标"), 0, false},
-    {QStringLiteral("添加记录后点确定不关闭窗口"), QStringLiteral("添加记录后不关闭"), 0, false},
-    {QStringLiteral("删除记录时不询问"), QStringLiteral("删除记录时不询问"), 0, false},
-    {QStringLiteral("每次关闭软件时自动备份数据库"), QStringLiteral("每次关闭软件时自动备份数据库"), 1, true},
-    {QStringLiteral("每天只备份一次"), QStringLiteral("每天只备份一次"), 1, true},
-    {QStringLiteral("自动删除七天前备份"), QStringLiteral("自动删除七天前备份"), 1, true},
+    {"hideToTrayBox", QStringLiteral("最小化时隐藏到托盘图标"), QStringLiteral("最小化时隐藏到托盘图标"), 0, false},
+    {"keepEditorOpenBox", QStringLiteral("添加记录后点确定不关闭窗口"), QStringLiteral("添加记录后不关闭"), 0, false},
+    {"deleteWithoutAskingBox", QStringLiteral("删除记录时不询问"), QStringLiteral("删除记录时不询问"), 0, false},
+    {"backupAtExitBox", QStringLiteral("每次关闭软件时自动备份数据库"), QStringLiteral("每次关闭软件时自动备份数据库"),
+     1, true},
+    {"backupOncePerDayBox", QStringLiteral("每天只备份一次"), QStringLiteral("每天只备份一次"), 1, true},
+    {"pruneOldBackupsBox", QStringLiteral("自动删除七天前备份"), QStringLiteral("自动删除七天前备份"), 1, true},
 };
+
+QCheckBox *checkBox(const OptionsWindow &window, const char *name)
+{
+    return namedChild<QCheckBox>(&window, QLatin1String(name));
+}
 
 LedgerApp appIn(const TempHome &home)
 {
@@ -63,14 +71,16 @@ void TestOptions::freshInstallationShowsDefaultsAndWritesNothing()
     QCOMPARE(window.windowTitle(), QStringLiteral("软件选项"));
     QVERIFY(window.isWindow());
     QVERIFY(!window.isModal());
-    QCOMPARE(window.tabs()->count(), 2);
-    QCOMPARE(window.tabs()->tabText(0), QStringLiteral("基本选项"));
-    QCOMPARE(window.tabs()->tabText(1), QStringLiteral("备份选项"));
+    const QTabWidget *tabs = namedChild<QTabWidget>(&window, QStringLiteral("optionsTabs"));
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("基本选项"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("备份选项"));
+    QCOMPARE(window.findChildren<QCheckBox *>().size(), int(std::size(Options)));
     for (const Option &option : Options) {
-        QCheckBox *box = window.checkBoxFor(option.key);
-        QVERIFY2(box, qPrintable(option.key));
+        QCheckBox *box = checkBox(window, option.box);
+        QVERIFY2(box, option.box);
         QCOMPARE(box->text(), option.text);
-        QVERIFY(window.tabs()->widget(option.page)->isAncestorOf(box));
+        QVERIFY(tabs->widget(option.page)->isAncestorOf(box));
         QCOMPARE(box->isChecked(), option.byDefault);
         QVERIFY(box->isEnabled());
     }
@@ -86,7 +96,7 @@ void TestOptions::everyClickIsWrittenAtOnce()
     OptionsWindow window(app);
     // From the last box up, so that "每天只备份一次" is clicked while automatic backup is on.
     for (const Option &option : std::views::reverse(Options)) {
-        QCheckBox *box = window.checkBoxFor(option.key);
+        QCheckBox *box = checkBox(window, option.box);
         box->click();
         QCOMPARE(settings.read(option.key), option.byDefault ? QStringLiteral("假") : QStringLiteral("真"));
         box->click();
@@ -96,7 +106,7 @@ void TestOptions::everyClickIsWrittenAtOnce()
     // A window opened later shows what was written.
     OptionsWindow again(app);
     for (const Option &option : Options)
-        QCOMPARE(again.checkBoxFor(option.key)->isChecked(), !option.byDefault);
+        QCOMPARE(checkBox(again, option.box)->isChecked(), !option.byDefault);
 }
 
 void TestOptions::automaticBackupOffGreysOutOncePerDay()
@@ -104,8 +114,8 @@ void TestOptions::automaticBackupOffGreysOutOncePerDay()
     TempHome home;
     LedgerApp app = appIn(home);
     OptionsWindow window(app);
-    QCheckBox *backup = window.checkBoxFor(QStringLiteral("每次关闭软件时自动备份数据库"));
-    QCheckBox *oncePerDay = window.checkBoxFor(QStringLiteral("每天只备份一次"));
+    QCheckBox *backup = checkBox(window, "backupAtExitBox");
+    QCheckBox *oncePerDay = checkBox(window, "backupOncePerDayBox");
     backup->click();
     QVERIFY(!oncePerDay->isEnabled());
     QVERIFY(oncePerDay->isChecked());
@@ -117,7 +127,7 @@ void TestOptions::automaticBackupOffGreysOutOncePerDay()
     // Opened with automatic backup off, the box starts greyed.
     backup->click();
     OptionsWindow again(app);
-    QVERIFY(!again.checkBoxFor(QStringLiteral("每天只备份一次"))->isEnabled());
+    QVERIFY(!checkBox(again, "backupOncePerDayBox")->isEnabled());
 }
 
 void TestOptions::onlyTheOnTextChecksABox()
@@ -129,9 +139,9 @@ void TestOptions::onlyTheOnTextChecksABox()
     settings.write(QStringLiteral("最小化时隐藏到托盘图标"), QStringLiteral("true"));
     settings.write(QStringLiteral("删除记录时不询问"), QStringLiteral("真"));
     OptionsWindow window(app);
-    QVERIFY(!window.checkBoxFor(QStringLiteral("自动删除七天前备份"))->isChecked());
-    QVERIFY(!window.checkBoxFor(QStringLiteral("最小化时隐藏到托盘图标"))->isChecked());
-    QVERIFY(window.checkBoxFor(QStringLiteral("删除记录时不询问"))->isChecked());
+    QVERIFY(!checkBox(window, "pruneOldBackupsBox")->isChecked());
+    QVERIFY(!checkBox(window, "hideToTrayBox")->isChecked());
+    QVERIFY(checkBox(window, "deleteWithoutAskingBox")->isChecked());
 }
 
 void TestOptions::toggledThroughAccessibilityIsWritten()
@@ -140,7 +150,7 @@ void TestOptions::toggledThroughAccessibilityIsWritten()
     LedgerApp app = appIn(home);
     OptionsWindow window(app);
     // A screen reader toggles the box without a click.
-    QCheckBox *box = window.checkBoxFor(QStringLiteral("删除记录时不询问"));
+    QCheckBox *box = checkBox(window, "deleteWithoutAskingBox");
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
     QVERIFY(accessible && accessible->actionInterface());
     accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());

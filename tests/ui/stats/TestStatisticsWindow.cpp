@@ -527,7 +527,7 @@ void TestStatisticsWindow::openedFromTheMainWindowAfterTheAccessCheck()
         return count;
     };
     QAction *item = nullptr;
-    for (QAction *action : window.systemMenu()->actions()) {
+    for (QAction *action : window.findChild<QMenu *>(QStringLiteral("systemMenu"))->actions()) {
         if (action->text() == QStringLiteral("统计报表"))
             item = action;
     }
@@ -541,7 +541,7 @@ void TestStatisticsWindow::openedFromTheMainWindowAfterTheAccessCheck()
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("授权密码错误"));
 
     fixture.dialogs.answerText(QStringLiteral("ABC"));
-    window.navigationPanel()->button(NavigationPanel::Statistics)->click();
+    window.findChild<QToolButton *>(QStringLiteral("nav-stats"))->click();
     QCOMPARE(openWindows(), 1);
     // Asked once per run: the menu item now brings the same window to the front.
     item->trigger();

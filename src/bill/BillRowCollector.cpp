@@ -1,0 +1,44 @@
+#include "BillRowCollector.h"
+
+bool BillRowCollector::add(const QStringList &cells, int line)
+{
+    switch (m_state) {
+    case State::SeekingHeader:
+        m_layout = BillLayout::fromHeader(cells);
+        if (m_layout)
+            m_state = State::Collecting;
+        else if (++m_rowsSeen >= HeaderSearchRows)
+            m_state = State::NoHeader;
+        break;
+    case State::Collecting:
+        switch (m_layout->kindOf(cells)) {
+        case BillLayout::RowKind::Data:
+            if (m_rows.size() >= MaxRows) {
+                m_rows.clear();
+                m_state = State::TooManyRows;
+            } else {
+                m_rows.append(m_layout->rowOf(cells, line));
+            }
+            break;
+        case BillLayout::RowKind::Skip:
+            break;
+        case BillLayout::RowKind::End:
+            m_state = State::Done;
+            break;
+        }
+        break;
+    case State::Done:
+    case State::NoHeader:
+    case State::TooManyRows:
+        break;
+    }
+    return m_state == State::SeekingHeader || m_state == State::Collecting;
+}
+
+void BillRowCollector::finish()
+{
+    if (m_state == State::SeekingHeader)
+        m_state = State::NoHeader;
+    else if (m_state == State::Collecting)
+        m_state = State::Done;
+}

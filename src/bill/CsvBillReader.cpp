@@ -1,0 +1,163 @@
+#include "CsvBillReader.h"
+
+#include "bill/BillMessages.h"
+#include "bill/BillReadControl.h"
+#include "bill/BillRowCollector.h"
+#include "platform/GbkCodec.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <csv.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr qint64 ChunkSize = 256 * 1024;
+// A file whose first megabyte holds no header is no bill (a binary file may hold no line break).
+constexpr qint64 HeaderSearchBytes = 1024 * 1024;
+
+const QByteArray Utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// The rows that libcsv hands over, with the line each began on.
+struct RowSink
+{
+    BillRowCollector collector;
+    QStringList cells;
+    int line = 1; // the line being fed to the parser
+    int rowLine = 0; // the line the current row began on
+    bool wanted = true;
+};
+
+void onField(void *data, size_t length, void *context)
+{
+    auto *sink = static_cast<RowSink *>(context);
+    if (sink->cells.isEmpty())
+        sink->rowLine = sink->line;
+    sink->cells.append(QString::fromUtf8(static_cast<const char *>(data), qsizetype(length)).trimmed());
+}
+
+void onRowEnd(int, void *context)
+{
+    auto *sink = static_cast<RowSink *>(context);
+    if (sink->wanted)
+        sink->wanted = sink->collector.add(sink->cells, sink->rowLine > 0 ? sink->rowLine : sink->line);
+    sink->cells.clear();
+    sink->rowLine = 0;
+}
+
+struct ParserDeleter
+{
+    void operator()(csv_parser *parser) const
+    {
+        csv_free(parser);
+        delete parser;
+    }
+};
+
+// Feeds UTF-8 text to the parser line by line, so that every row knows its line.
+class LineFeeder
+{
+public:
+    explicit LineFeeder(RowSink &sink) : m_sink(sink), m_parser(new csv_parser)
+    {
+        csv_init(m_parser.get(), CSV_APPEND_NULL);
+    }
+
+    bool feed(const QByteArray &utf8)
+    {
+        const char *at = utf8.constData();
+        const char *end = at + utf8.size();
+        while (at < end && m_sink.wanted) {
+            const char *lineEnd = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)));
+            const char *pieceEnd = lineEnd ? lineEnd + 1 : end;
+            if (csv_parse(m_parser.get(), at, size_t(pieceEnd - at), onField, onRowEnd, &m_sink)
+                != size_t(pieceEnd - at))
+                return false;
+            if (lineEnd)
+                ++m_sink.line;
+            at = pieceEnd;
+        }
+        return true;
+    }
+
+    void finish() { csv_fini(m_parser.get(), onField, onRowEnd, &m_sink); }
+
+private:
+    RowSink &m_sink;
+    std::unique_ptr<csv_parser, ParserDeleter> m_parser;
+};
+
+// Bills of WeChat Pay are UTF-8; Alipay's are GBK or GB18030. The first piece decides: a GBK text
+// of any length is almost never valid UTF-8.
+bool looksLikeUtf8(const QByteArray &head)
+{
+    if (head.startsWith(Utf8Mark))
+        return true;
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString decoded = utf8.decode(head); // the decoder works only when its result is taken
+    return !utf8.hasError();
+}
+
+} // namespace
+
+BillReadResult CsvBillReader::read(QFile &file, const QString &path, qint64 size, BillReadControl &control)
+{
+    BillReadResult result;
+    RowSink sink;
+    LineFeeder feeder(sink);
+    std::optional<QStringDecoder> gb18030;
+    qint64 done = 0;
+    bool first = true;
+    while (sink.wanted) {
+        if (control.isCancelled()) {
+            result.outcome = BillReadResult::Outcome::Cancelled;
+            return result;
+        }
+        QByteArray chunk = file.read(ChunkSize);
+        if (chunk.isEmpty())
+            break;
+        done += chunk.size();
+        if (first) {
+            first = false;
+            if (!looksLikeUtf8(chunk))
+                gb18030 = GbkCodec::gb18030Decoder();
+            else if (chunk.startsWith(Utf8Mark))
+                chunk.remove(0, Utf8Mark.size());
+        }
+        if (!feeder.feed(gb18030 ? QString(gb18030->decode(chunk)).toUtf8() : chunk)) {
+            result.message = BillMessages::cannotOpen(path, QStringLiteral("内存不足"));
+            return result;
+        }
+        if (sink.collector.state() == BillRowCollector::State::SeekingHeader && done >= HeaderSearchBytes)
+            break;
+        control.report(done, size);
+    }
+    if (file.error() != QFileDevice::NoError) {
+        result.message = BillMessages::cannotOpen(path, file.errorString());
+        return result;
+    }
+    if (sink.wanted)
+        feeder.finish();
+    sink.collector.finish();
+
+    switch (sink.collector.state()) {
+    case BillRowCollector::State::NoHeader:
+    case BillRowCollector::State::SeekingHeader:
+        result.message = BillMessages::noHeader(path);
+        return result;
+    case BillRowCollector::State::TooManyRows:
+        result.message = BillMessages::tooManyRows(path, BillRowCollector::MaxRows);
+        return result;
+    case BillRowCollector::State::Collecting:
+    case BillRowCollector::State::Done:
+        break;
+    }
+    result.outcome = BillReadResult::Outcome::Read;
+    result.source = sink.collector.layout()->source();
+    result.rows = sink.collector.takeRows();
+    return result;
+}

@@ -1,0 +1,282 @@
+#include "bill/BillFingerprint.h"
+#include "bill/BillPlanner.h"
+#include "bill/BillSummary.h"
+
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+// A row as a bill gives it: time, category, counterparty, goods, 收/支, amount, status, order
+// numbers.
+BillRow row(int line, const QString &category, const QString &counterparty, const QString &direction,
+            const QString &amount, const QString &status, const QString &order = QString(),
+            const QString &merchantOrder = QString(), const QString &time = QStringLiteral("2024-01-05 09:03:12"))
+{
+    BillRow bill;
+    bill.line = line;
+    bill.time = time;
+    bill.category = category;
+    bill.counterparty = counterparty;
+    bill.goods = QStringLiteral("商品") + QString::number(line);
+    bill.direction = direction;
+    bill.amount = amount;
+    bill.status = status;
+    bill.orderNumber = order;
+    bill.merchantOrderNumber = merchantOrder;
+    return bill;
+}
+
+// What a row is expected to become.
+struct Expected
+{
+    BillRowState state;
+    bool checked;
+    bool checkable;
+    EntryKind kind;
+    qint64 cents;
+    QString note;
+    QString reasonPart;
+};
+
+const EntryKind Out = EntryKind::Expense;
+const EntryKind In = EntryKind::Income;
+
+void compareRows(const BillPlan &plan, const QList<Expected> &expected)
+{
+    QCOMPARE(plan.rows.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const PlannedBillRow &got = plan.rows.at(i);
+        const Expected &want = expected.at(i);
+        const QByteArray where = "row " + QByteArray::number(i) + ": " + got.reason.toUtf8();
+        QVERIFY2(got.state == want.state, where.constData());
+        QVERIFY2(got.checked == want.checked, where.constData());
+        QVERIFY2(got.checkable() == want.checkable, where.constData());
+        if (want.checkable) {
+            QVERIFY2(got.kind == want.kind, where.constData());
+            QVERIFY2(got.cents == want.cents, where.constData());
+        }
+        QVERIFY2(got.note == want.note, qPrintable(QString::fromUtf8(where) + QStringLiteral(" note ") + got.note));
+        QVERIFY2(got.reason.contains(want.reasonPart), where.constData());
+        QCOMPARE(got.person, QStringLiteral("妈妈"));
+    }
+}
+
+} // namespace
+
+class TestBillPlanning : public QObject
+{
+    Q_OBJECT
+private slots:
+    void alipayRows();
+    void weChatRows();
+    void rowsInTheBookAreKnown();
+    void fingerprintsTellRowsApart();
+    void bookRulesComeFirst();
+    void summaryCountsByReason();
+};
+
+void TestBillPlanning::alipayRows()
+{
+    const QString done = QStringLiteral("交易成功");
+    const QList<BillRow> rows = {
+        row(1, QStringLiteral("餐饮美食"), QStringLiteral("肯德基"), QStringLiteral("支出"), QStringLiteral("28.16"),
+            done),
+        row(2, QStringLiteral("转账红包"), QStringLiteral("妈妈"), QStringLiteral("收入"), QStringLiteral("100.00"),
+            done),
+        row(3, QStringLiteral("投资理财"), QStringLiteral("余额宝"), QStringLiteral("不计收支"), QStringLiteral("500"),
+            done),
+        row(4, QStringLiteral("日用百货"), QStringLiteral("超市"), QStringLiteral("支出"), QStringLiteral("9.90"),
+            QStringLiteral("交易关闭")),
+        // Partly refunded: the refund's order number begins with the purchase's.
+        row(5, QStringLiteral("服饰装扮"), QStringLiteral("衣店"), QStringLiteral("支出"), QStringLiteral("50.00"),
+            done, QStringLiteral("2024A")),
+        row(6, QStringLiteral("退款"), QStringLiteral("衣店"), QStringLiteral("不计收支"), QStringLiteral("20.00"),
+            QStringLiteral("退款成功"), QStringLiteral("2024A_R1")),
+        // Refunded in full.
+        row(7, QStringLiteral("数码电器"), QStringLiteral("电器店"), QStringLiteral("支出"), QStringLiteral("30.00"),
+            done, QStringLiteral("2024B")),
+        row(8, QStringLiteral("退款"), QStringLiteral("电器店"), QStringLiteral("收入"), QStringLiteral("30.00"),
+            QStringLiteral("退款成功"), QStringLiteral("2024B_R1")),
+        // The purchase was in an earlier bill.
+        row(9, QStringLiteral("退款"), QStringLiteral("书店"), QStringLiteral("收入"), QStringLiteral("15.00"),
+            QStringLiteral("退款成功"), QStringLiteral("2023Z_R1")),
+        row(10, QStringLiteral("餐饮美食"), QStringLiteral("面馆"), QStringLiteral("支出"), QStringLiteral("十元"),
+            done),
+        row(11, QStringLiteral("餐饮美食"), QStringLiteral("面馆"), QStringLiteral("支出"),
+            QStringLiteral("1000000000000.00"), done),
+        row(12, QStringLiteral("餐饮美食"), QStringLiteral("面馆"), QStringLiteral("支出"), QStringLiteral("12"), done,
+            QString(), QString(), QStringLiteral("2024-13-01 10:00:00")),
+        // A category nobody knows keeps its own name.
+        row(13, QStringLiteral("宠物"), QStringLiteral("宠物店"), QStringLiteral("支出"), QStringLiteral("66"), done),
+    };
+    const BillPlan plan = BillPlanner(NoteRules(), nullptr).plan(BillSource::Alipay, rows, QStringLiteral("妈妈"));
+    compareRows(
+        plan,
+        {
+            {BillRowState::Import, true, true, Out, 2816, QStringLiteral("餐饮"), QString()},
+            {BillRowState::Import, true, true, In, 10000, QStringLiteral("转账"), QString()},
+            {BillRowState::Neutral, false, false, Out, 0, QStringLiteral("理财"), QStringLiteral("不计收支")},
+            {BillRowState::Closed, false, true, Out, 990, QStringLiteral("日用品"), QStringLiteral("交易关闭")},
+            {BillRowState::Import, true, true, Out, 3000, QStringLiteral("服饰"), QStringLiteral("已扣除退款 20.00")},
+            {BillRowState::RefundMerged, false, false, In, 0, QStringLiteral("退款"), QStringLiteral("第 5 行")},
+            {BillRowState::Refunded, false, false, Out, 0, QStringLiteral("数码"), QStringLiteral("已全额退款")},
+            {BillRowState::RefundMerged, false, false, In, 0, QStringLiteral("退款"), QStringLiteral("第 7 行")},
+            {BillRowState::Import, true, true, In, 1500, QStringLiteral("退款"), QStringLiteral("原交易不在")},
+            {BillRowState::BadAmount, false, false, Out, 0, QStringLiteral("餐饮"), QStringLiteral("“十元”")},
+            {BillRowState::BadAmount, false, false, Out, 0, QStringLiteral("餐饮"),
+             QStringLiteral("超出范围：1000000000000.00")},
+            {BillRowState::BadTime, false, false, Out, 0, QStringLiteral("餐饮"), QStringLiteral("2024-13-01")},
+            {BillRowState::Import, true, true, Out, 6600, QStringLiteral("宠物"), QString()},
+        });
+    QCOMPARE(plan.rows.at(4).refunds, QList<int>{5});
+    QVERIFY(plan.settlesWithoutEntry(6));
+    QVERIFY(!plan.settlesWithoutEntry(4)); // imported, and its refund with it
+}
+
+void TestBillPlanning::weChatRows()
+{
+    const QList<BillRow> rows = {
+        row(1, QStringLiteral("商户消费"), QStringLiteral("便利店"), QStringLiteral("支出"), QStringLiteral("¥12.00"),
+            QStringLiteral("支付成功"), QStringLiteral("W0")),
+        // Returned in full; its refund is in the same bill under the same order number.
+        row(2, QStringLiteral("商户消费"), QStringLiteral("奶茶店"), QStringLiteral("支出"), QStringLiteral("¥8.00"),
+            QStringLiteral("已全额退款"), QStringLiteral("W1"), QStringLiteral("M1")),
+        row(3, QStringLiteral("商户消费-退款"), QStringLiteral("奶茶店"), QStringLiteral("收入"),
+            QStringLiteral("¥8.00"), QStringLiteral("已全额退款"), QStringLiteral("R1"), QStringLiteral("M1")),
+        // Partly refunded, matched by the merchant's order number.
+        row(4, QStringLiteral("商户消费"), QStringLiteral("超市"), QStringLiteral("支出"), QStringLiteral("￥1,020.00"),
+            QStringLiteral("已退款(￥5.00)"), QStringLiteral("W2"), QStringLiteral("M2")),
+        row(5, QStringLiteral("商户消费-退款"), QStringLiteral("超市"), QStringLiteral("收入"), QStringLiteral("¥5.00"),
+            QStringLiteral("已退款"), QStringLiteral("R2"), QStringLiteral("M2")),
+        row(6, QStringLiteral("零钱充值"), QStringLiteral("招商银行"), QStringLiteral("/"), QStringLiteral("¥200.00"),
+            QStringLiteral("充值完成")),
+        row(7, QStringLiteral("扫二维码付款"), QStringLiteral("早餐摊"), QStringLiteral("支出"),
+            QStringLiteral("¥6.00"), QStringLiteral("支付失败")),
+        row(8, QStringLiteral("转账"), QStringLiteral("小王"), QStringLiteral("支出"), QStringLiteral("¥50.00"),
+            QStringLiteral("对方已退还")),
+        row(9, QStringLiteral("微信红包"), QStringLiteral("小李"), QStringLiteral("收入"), QStringLiteral("¥6.66"),
+            QStringLiteral("已存入零钱")),
+    };
+    const BillPlan plan = BillPlanner(NoteRules(), nullptr).plan(BillSource::WeChat, rows, QStringLiteral("妈妈"));
+    compareRows(
+        plan,
+        {
+            {BillRowState::Import, true, true, Out, 1200, QStringLiteral("消费"), QString()},
+            {BillRowState::Returned, false, false, Out, 0, QStringLiteral("消费"), QStringLiteral("已全额退款")},
+            {BillRowState::RefundMerged, false, false, In, 0, QStringLiteral("退款"), QStringLiteral("第 2 行")},
+            {BillRowState::Import, true, true, Out, 101500, QStringLiteral("消费"), QStringLiteral("5.00")},
+            {BillRowState::RefundMerged, false, false, In, 0, QStringLiteral("退款"), QStringLiteral("第 4 行")},
+            {BillRowState::Neutral, false, false, Out, 0, QStringLiteral("零钱充值"), QStringLiteral("不计收支")},
+            {BillRowState::Returned, false, true, Out, 600, QStringLiteral("消费"), QStringLiteral("支付失败")},
+            {BillRowState::Returned, false, true, Out, 5000, QStringLiteral("转账"), QStringLiteral("对方已退还")},
+            {BillRowState::Import, true, true, In, 666, QStringLiteral("红包"), QString()},
+        });
+    // A purchase returned in full cancels with its refund: both are settled by an import.
+    QVERIFY(plan.settlesWithoutEntry(1));
+}
+
+void TestBillPlanning::rowsInTheBookAreKnown()
+{
+    const QList<BillRow> rows = {
+        row(1, QStringLiteral("服饰装扮"), QStringLiteral("衣店"), QStringLiteral("支出"), QStringLiteral("50.00"),
+            QStringLiteral("交易成功"), QStringLiteral("2024A")),
+        row(2, QStringLiteral("退款"), QStringLiteral("衣店"), QStringLiteral("收入"), QStringLiteral("20.00"),
+            QStringLiteral("退款成功"), QStringLiteral("2024A_R1")),
+    };
+    const QSet<QString> book = {BillFingerprint::of(BillFingerprint::keyOf(BillSource::Alipay, rows.at(0)), 1)};
+    const BillPlan plan = BillPlanner(NoteRules(), [&](const QString &fingerprint) {
+                              return book.contains(fingerprint);
+                          }).plan(BillSource::Alipay, rows, QStringLiteral("妈妈"));
+    // The purchase was imported whole before: its refund is money that came back, not a reduction.
+    compareRows(plan,
+                {
+                    {BillRowState::Known, false, false, Out, 0, QStringLiteral("服饰"), QStringLiteral("已导入")},
+                    {BillRowState::Import, true, true, In, 2000, QStringLiteral("退款"), QString()},
+                });
+}
+
+void TestBillPlanning::fingerprintsTellRowsApart()
+{
+    const BillRow bought = row(1, QStringLiteral("商户消费"), QStringLiteral("店"), QStringLiteral("支出"),
+                               QStringLiteral("¥28.16"), QStringLiteral("等待确认收货"), QStringLiteral("W9"));
+    const QString key = BillFingerprint::keyOf(BillSource::WeChat, bought);
+
+    BillRow laterExport = bought;
+    laterExport.line = 40;
+    laterExport.status = QStringLiteral("交易成功");
+    laterExport.amount = QStringLiteral("28.16");
+    laterExport.time = QStringLiteral("2024/1/5 9:03:12");
+    QCOMPARE(BillFingerprint::keyOf(BillSource::WeChat, laterExport), key);
+
+    BillRow refund = bought;
+    refund.direction = QStringLiteral("收入");
+    QVERIFY(BillFingerprint::keyOf(BillSource::WeChat, refund) != key);
+    QVERIFY(BillFingerprint::keyOf(BillSource::Alipay, bought) != key);
+    // Two equal rows of one bill are two payments.
+    QVERIFY(BillFingerprint::of(key, 1) != BillFingerprint::of(key, 2));
+
+    const BillPlan plan = BillPlanner(NoteRules(), nullptr).plan(BillSource::WeChat, {bought, bought}, QString());
+    QVERIFY(plan.rows.at(0).checked && plan.rows.at(1).checked);
+    QVERIFY(plan.rows.at(0).fingerprint != plan.rows.at(1).fingerprint);
+}
+
+void TestBillPlanning::bookRulesComeFirst()
+{
+    const BillRow coffee = row(1, QStringLiteral("餐饮美食"), QStringLiteral("星巴克咖啡"), QStringLiteral("支出"),
+                               QStringLiteral("30"), QStringLiteral("交易成功"));
+    const BillRow lunch = row(2, QStringLiteral("餐饮美食"), QStringLiteral("面馆"), QStringLiteral("支出"),
+                              QStringLiteral("20"), QStringLiteral("交易成功"));
+    NoteRules rules({{BillNoteRule::Match::Category, QStringLiteral("餐饮美食"), QStringLiteral("吃饭")},
+                     {BillNoteRule::Match::Word, QStringLiteral("星巴克"), QStringLiteral("咖啡")}});
+    QCOMPARE(rules.noteFor(coffee), QStringLiteral("咖啡"));
+    QCOMPARE(rules.noteFor(lunch), QStringLiteral("吃饭"));
+    QCOMPARE(NoteRules().noteFor(lunch), QStringLiteral("餐饮"));
+
+    // A note set by hand is offered for the rows of the same counterparty, or, without one, of the
+    // same category.
+    const auto byCounterparty = NoteRules::ruleFor(lunch, QStringLiteral("午饭"));
+    QVERIFY(byCounterparty);
+    QCOMPARE(*byCounterparty,
+             (BillNoteRule{BillNoteRule::Match::Word, QStringLiteral("面馆"), QStringLiteral("午饭")}));
+    BillRow anonymous = lunch;
+    anonymous.counterparty = QStringLiteral("/");
+    QCOMPARE(NoteRules::ruleFor(anonymous, QStringLiteral("午饭"))->match, BillNoteRule::Match::Category);
+    QVERIFY(!NoteRules::ruleFor(lunch, QString()));
+
+    rules.add(*byCounterparty);
+    QCOMPARE(rules.noteFor(lunch), QStringLiteral("午饭"));
+    PlannedBillRow edited;
+    edited.bill = lunch;
+    edited.note = QStringLiteral("聚餐");
+    edited.noteEdited = true;
+    BillPlanner(rules, nullptr).applyNotes(edited);
+    QCOMPARE(edited.note, QStringLiteral("聚餐"));
+}
+
+void TestBillPlanning::summaryCountsByReason()
+{
+    const QString done = QStringLiteral("交易成功");
+    const QList<BillRow> rows = {
+        row(1, QStringLiteral("餐饮美食"), QStringLiteral("店"), QStringLiteral("支出"), QStringLiteral("28.16"), done),
+        row(2, QStringLiteral("餐饮美食"), QStringLiteral("店"), QStringLiteral("支出"), QStringLiteral("1.84"), done),
+        row(3, QStringLiteral("转账红包"), QStringLiteral("妈妈"), QStringLiteral("收入"), QStringLiteral("100"), done),
+        row(4, QStringLiteral("投资理财"), QStringLiteral("余额宝"), QStringLiteral("不计收支"), QStringLiteral("5"),
+            done),
+        row(5, QStringLiteral("投资理财"), QStringLiteral("余额宝"), QStringLiteral("不计收支"), QStringLiteral("6"),
+            done),
+        row(6, QStringLiteral("日用百货"), QStringLiteral("店"), QStringLiteral("支出"), QStringLiteral("x"), done),
+    };
+    BillPlan plan = BillPlanner(NoteRules(), nullptr).plan(BillSource::Alipay, rows, QString());
+    plan.rows[1].checked = false;
+    const BillSummary summary = BillSummary::of(plan);
+    QCOMPARE(summary.imported, 2);
+    QCOMPARE(summary.expenseCents, 2816);
+    QCOMPARE(summary.incomeCents, 10000);
+    QCOMPARE(summary.text(),
+             QStringLiteral("共 6 行：导入 2 行，跳过 4 行（未勾选 1 行，不计收支 2 行，金额无效 1 "
+                            "行）；支出合计 28.16 元，收入合计 100.00 元"));
+}
+
+QTEST_GUILESS_MAIN(TestBillPlanning)
+#include "TestBillPlanning.moc"
