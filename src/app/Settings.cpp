@@ -7,6 +7,7 @@
 #include "platform/SafeFileWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 
@@ -138,6 +139,19 @@ struct ParsedFile
 QMutex parsedFilesMutex;
 QHash<QString, ParsedFile> parsedFiles;
 
+// Files read once under a name of their own (each update check's copy of the version file) are
+// gone soon after; what was kept of them is dropped before another file is taken in, so that the
+// kept values never grow with the number of files ever read.
+void forgetRemovedFiles()
+{
+    for (auto it = parsedFiles.begin(); it != parsedFiles.end();) {
+        if (QFileInfo::exists(it.key()))
+            ++it;
+        else
+            it = parsedFiles.erase(it);
+    }
+}
+
 } // namespace
 
 Settings::Settings(QString filePath, QString section) : m_filePath(std::move(filePath)), m_section(std::move(section))
@@ -148,6 +162,8 @@ QString Settings::read(const QString &key, const QString &defaultValue) const
     QMutexLocker lock(&parsedFilesMutex);
     // The stamp is taken before reading, so a change made while reading is seen next time.
     const FileStamp stamp = FileStamp::of(m_filePath);
+    if (!parsedFiles.contains(m_filePath))
+        forgetRemovedFiles();
     ParsedFile &parsed = parsedFiles[m_filePath];
     if (!(parsed.stamp == stamp) || !stamp.exists) {
         parsed.stamp = stamp;
