@@ -4,12 +4,12 @@ set -euo pipefail
 
 packages=(
     build-essential cmake g++ pkg-config
-    qt6-base-dev qt6-webengine-dev qt6-charts-dev
+    qt6-base-dev qt6-webengine-dev qt6-charts-dev qt6-translations-l10n
     libsqlite3-dev sqlite3
     mdbtools-dev file
     libquazip1-qt6-dev libcsv-dev
     xvfb xauth fonts-wqy-microhei
-    desktop-file-utils appstream
+    desktop-file-utils appstream groff-base
 )
 
 missing=()

@@ -2,7 +2,7 @@
 
 #include "store/BillOriginStore.h"
 #include "store/BookDatabase.h"
-#include "store/EntryWriter.h"
+#include "store/EntryBatch.h"
 #include "store/Transaction.h"
 
 BillImport::BillImport(BookDatabase &book) : m_book(book)
@@ -15,14 +15,14 @@ std::optional<int> BillImport::run(const BillPlan &plan)
     Transaction transaction(m_book.connection());
     if (!transaction.isActive())
         return std::nullopt;
-    EntryWriter writer(m_book);
+    EntryBatch entries(m_book);
     BillOriginStore origins(m_book);
     int made = 0;
     for (int i = 0; i < plan.rows.size(); ++i) {
         const PlannedBillRow &row = plan.rows.at(i);
         qint64 entry = 0;
         if (row.checked) {
-            entry = writer.addInTransaction({row.kind, row.amount(), row.when, row.note, row.person});
+            entry = entries.add({row.kind, row.amount(), row.when, row.note, row.person});
             if (entry <= 0)
                 return std::nullopt;
             ++made;
@@ -37,7 +37,7 @@ std::optional<int> BillImport::run(const BillPlan &plan)
                 return std::nullopt;
         }
     }
-    if (!transaction.commit())
+    if (!entries.finish() || !transaction.commit())
         return std::nullopt;
     return made;
 }

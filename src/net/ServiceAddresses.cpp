@@ -4,12 +4,16 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace ServiceAddresses {
 
 namespace {
 
-// The override in the variable when it is a usable web address, else the default.
-QUrl configured(const char *variable, const QString &fallback)
+const QString DefaultMakerSite = QStringLiteral("https://www.kelvorsoft.example");
+
+// The override in the variable when it is a usable web address.
+std::optional<QUrl> overrideIn(const char *variable)
 {
     const QString value = qEnvironmentVariable(variable).trimmed();
     if (!value.isEmpty()) {
@@ -17,7 +21,20 @@ QUrl configured(const char *variable, const QString &fallback)
         if (isWebAddress(url))
             return url;
     }
-    return QUrl(fallback);
+    return std::nullopt;
+}
+
+// The override in the variable when it is a usable web address, else the default.
+QUrl configured(const char *variable, const QString &fallback)
+{
+    return overrideIn(variable).value_or(QUrl(fallback));
+}
+
+// The names reserved for examples: a site there is a stand-in for one not known yet.
+bool isStandIn(const QUrl &address)
+{
+    const QString host = address.host().toLower();
+    return host == QStringLiteral("example") || host.endsWith(QStringLiteral(".example"));
 }
 
 } // namespace
@@ -39,7 +56,17 @@ QUrl homePage()
 
 QUrl makerSite()
 {
-    return configured("KELVOR_MAKER_SITE", QStringLiteral("https://www.kelvorsoft.example"));
+    return configured("KELVOR_MAKER_SITE", DefaultMakerSite);
+}
+
+bool makerSiteConfigured()
+{
+    return overrideIn("KELVOR_MAKER_SITE").has_value() || !isStandIn(QUrl(DefaultMakerSite));
+}
+
+QUrl makerHelpPage()
+{
+    return pageUnder(makerSite(), QStringLiteral("/Home/js.htm"));
 }
 
 QUrl shareService()

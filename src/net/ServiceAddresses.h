@@ -18,6 +18,11 @@ QUrl mobileService();
 QUrl homePage();
 // The maker's web site; the help page lies under it at "/Home/js.htm". KELVOR_MAKER_SITE.
 QUrl makerSite();
+// True when the maker's site is a real one: named by KELVOR_MAKER_SITE, or built in as an address
+// that is more than a stand-in (a name under ".example", which never exists).
+bool makerSiteConfigured();
+// The maker's help page: the maker's site, path "/Home/js.htm".
+QUrl makerHelpPage();
 
 // The outside service behind the share page's button; its share script lies under it at
 // "/static/js/share.js" and its button picture at "/static/img/weibo.png". KELVOR_SHARE_SERVICE.

@@ -46,19 +46,35 @@ qint64 EntryStore::insert(EntryKind kind, double amount, const QDateTime &when, 
     return insert(prepare(kind, amount, when, note, person));
 }
 
+const QString EntryStore::InsertStatement = QStringLiteral(
+    "insert into home_sz (我的日期, 我的收入, 我的支出, 我的备注, 我的操作员, 我的日, 我的月, 我的年, 我的时间) "
+    "values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+
+QVariantList EntryStore::insertValues(const EntryValues &entry)
+{
+    return {entry.dateText,
+            entry.income,
+            entry.expense,
+            entry.note,
+            entry.person,
+            entry.keys.day,
+            entry.keys.month,
+            entry.keys.year,
+            Recordset::storedDateTime(QDateTime(entry.date, QTime(0, 0)), Recordset::DatePart::DateOnly)};
+}
+
+EntryValues EntryStore::valuesOf(EntryKind kind, double amount, const QDateTime &when, const QString &note,
+                                 const QString &person)
+{
+    return prepare(kind, amount, when, note, person);
+}
+
 qint64 EntryStore::insert(const EntryValues &entry)
 {
     if (!m_book.ensureOpen())
         return 0;
     DbConnection &book = m_book.connection();
-    const bool stored = book.execute(
-        QStringLiteral(
-            "insert into home_sz (我的日期, 我的收入, 我的支出, 我的备注, 我的操作员, 我的日, 我的月, 我的年, "
-            "我的时间) values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
-        {entry.dateText, entry.income, entry.expense, entry.note, entry.person, entry.keys.day, entry.keys.month,
-         entry.keys.year,
-         Recordset::storedDateTime(QDateTime(entry.date, QTime(0, 0)), Recordset::DatePart::DateOnly)});
-    return stored ? book.lastInsertId() : 0;
+    return book.execute(InsertStatement, insertValues(entry)) ? book.lastInsertId() : 0;
 }
 
 bool EntryStore::update(qint64 number, EntryKind kind, double amount, const QDateTime &when, const QString &note,

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QVariantList>
 
 #include <optional>
 
@@ -37,6 +38,13 @@ public:
                 const QString &person);
     std::optional<EntryRow> load(qint64 number);
     bool remove(qint64 number);
+
+    // The values the editor stores for a typed entry.
+    static EntryValues valuesOf(EntryKind kind, double amount, const QDateTime &when, const QString &note,
+                                const QString &person);
+    // The statement that appends a row, and its values in order, for writers of many rows.
+    static const QString InsertStatement;
+    static QVariantList insertValues(const EntryValues &entry);
 
     // "未知" stands in for an empty person.
     static QString personOrUnknown(const QString &person);

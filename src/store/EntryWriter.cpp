@@ -16,7 +16,7 @@ qint64 EntryWriter::add(const TypedEntry &entry)
     Transaction transaction(m_book.connection());
     if (!transaction.isActive())
         return 0;
-    const qint64 number = addInTransaction(entry);
+    const qint64 number = insertCounted(entry);
     return number > 0 && transaction.commit() ? number : 0;
 }
 
@@ -30,7 +30,7 @@ bool EntryWriter::modify(qint64 number, const TypedEntry &entry)
         && countUses(entry) && transaction.commit();
 }
 
-qint64 EntryWriter::addInTransaction(const TypedEntry &entry)
+qint64 EntryWriter::insertCounted(const TypedEntry &entry)
 {
     if (!isInRange(entry))
         return 0;

@@ -1,21 +1,8 @@
 #pragma once
 
-#include "store/EntryRow.h"
-
-#include <QDateTime>
-#include <QString>
+#include "store/TypedEntry.h"
 
 class BookDatabase;
-
-// An entry as the user typed it, before the values of its row are derived.
-struct TypedEntry
-{
-    EntryKind kind = EntryKind::Expense;
-    double amount = 0.0;
-    QDateTime when;
-    QString note;
-    QString person;
-};
 
 // Saves entries the way the program saves what a user typed: the row of home_sz and the usage
 // counters of its amount, note and person, stored together or not at all. An amount outside
@@ -30,11 +17,11 @@ public:
     qint64 add(const TypedEntry &entry);
     bool modify(qint64 number, const TypedEntry &entry);
 
-    // For importers that store many entries as one action: the caller holds the transaction.
-    qint64 addInTransaction(const TypedEntry &entry);
+    // Importers that store many entries as one action use EntryBatch, which counts the same.
 
 private:
     bool isInRange(const TypedEntry &entry);
+    qint64 insertCounted(const TypedEntry &entry);
     bool countUses(const TypedEntry &entry);
 
     BookDatabase &m_book;

@@ -33,23 +33,23 @@ UsageCounters::Counter UsageCounters::personCounter()
             QStringLiteral("操作员点击数"), false};
 }
 
-bool UsageCounters::countAmount(EntryKind kind, double amount)
+bool UsageCounters::countAmount(EntryKind kind, double amount, qint64 uses)
 {
     // Amounts are matched as they are printed, so 0.1 + 0.2 finds the row of 0.3.
-    return count(amountCounter(kind), amountText(amount).toDouble());
+    return count(amountCounter(kind), amountText(amount).toDouble(), uses);
 }
 
-bool UsageCounters::countEvent(EntryKind kind, const QString &text)
+bool UsageCounters::countEvent(EntryKind kind, const QString &text, qint64 uses)
 {
-    return count(eventCounter(kind), text);
+    return count(eventCounter(kind), text, uses);
 }
 
-bool UsageCounters::countPerson(const QString &name)
+bool UsageCounters::countPerson(const QString &name, qint64 uses)
 {
-    return count(personCounter(), name);
+    return count(personCounter(), name, uses);
 }
 
-bool UsageCounters::count(const Counter &counter, const QVariant &value)
+bool UsageCounters::count(const Counter &counter, const QVariant &value, qint64 uses)
 {
     if (!m_book.ensureOpen())
         return false;
@@ -61,11 +61,11 @@ bool UsageCounters::count(const Counter &counter, const QVariant &value)
     find.bind(1, value);
     if (find.next()) {
         const QVariant stored = find.value(1);
-        const qint64 uses =
-            (stored.typeId() == QMetaType::QString ? qint64(parseNumber(stored.toString())) : stored.toLongLong()) + 1;
+        const qint64 before = stored.typeId() == QMetaType::QString ? qint64(parseNumber(stored.toString()))
+                                                                    : stored.toLongLong();
         return book.execute(QStringLiteral("update %1 set %2=?1 where %3=?2")
                                 .arg(counter.table, counter.countColumn, counter.keyColumn),
-                            {countValue(counter, uses), find.integer(0)});
+                            {countValue(counter, before + uses), find.integer(0)});
     }
     if (!find.isValid() || find.failed()) {
         book.reportError(find);
@@ -73,7 +73,7 @@ bool UsageCounters::count(const Counter &counter, const QVariant &value)
     }
     return book.execute(QStringLiteral("insert into %1 (%2, %3) values (?1, ?2)")
                             .arg(counter.table, counter.valueColumn, counter.countColumn),
-                        {value, countValue(counter, 1)});
+                        {value, countValue(counter, uses)});
 }
 
 QVariant UsageCounters::countValue(const Counter &counter, qint64 uses)

@@ -14,10 +14,11 @@ class UsageCounters
 public:
     explicit UsageCounters(BookDatabase &book);
 
-    // False when the engine refused the write (it has said why).
-    bool countAmount(EntryKind kind, double amount);
-    bool countEvent(EntryKind kind, const QString &text);
-    bool countPerson(const QString &name);
+    // Raises the count by uses (a value met for the first time starts at uses). False when the
+    // engine refused the write (it has said why).
+    bool countAmount(EntryKind kind, double amount, qint64 uses = 1);
+    bool countEvent(EntryKind kind, const QString &text, qint64 uses = 1);
+    bool countPerson(const QString &name, qint64 uses = 1);
 
     // The people, most used first; "自己" when the book has none.
     QStringList peopleByUse();
@@ -39,7 +40,7 @@ private:
     static Counter eventCounter(EntryKind kind);
     static Counter personCounter();
 
-    bool count(const Counter &counter, const QVariant &value);
+    bool count(const Counter &counter, const QVariant &value, qint64 uses);
     static QVariant countValue(const Counter &counter, qint64 uses);
     QStringList byUse(const Counter &counter, int limit);
 

@@ -15,6 +15,7 @@
 #include "store/BookDatabase.h"
 #include "store/BookSnapshot.h"
 #include "store/BookTemplate.h"
+#include "store/EntryBatch.h"
 #include "store/EntryWriter.h"
 #include "store/ExitBackup.h"
 #include "store/Transaction.h"
@@ -48,7 +49,7 @@ LedgerApp appAt(const QString &dataDir)
 
 TypedEntry entry(int i, int noteChars)
 {
-    return {i % 5 == 0 ? EntryKind::Income : EntryKind::Expense, 1 + i % 1000,
+    return {i % 5 == 0 ? EntryKind::Income : EntryKind::Expense, double(1 + i % 1000),
             QDateTime(QDate(2012, 1, 1).addDays(i % 3000), QTime(12, 0)), QString(noteChars, u'记'),
             QStringLiteral("妈妈")};
 }
@@ -63,12 +64,12 @@ int init(LedgerApp &app, int entries, int noteChars)
     if (!book.ensureOpen())
         return 1;
     Transaction transaction(book.connection());
-    EntryWriter writer(book);
+    EntryBatch batch(book);
     for (int i = 0; i < entries; ++i) {
-        if (writer.addInTransaction(entry(i, noteChars)) <= 0)
+        if (batch.add(entry(i, noteChars)) <= 0)
             return 1;
     }
-    return transaction.commit() ? 0 : 1;
+    return batch.finish() && transaction.commit() ? 0 : 1;
 }
 
 int save(LedgerApp &app, int count, int noteChars)

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the built program as a household would get it and checks the result:
 #  - `cmake --install` into a prefix (with a space in its path) and, staged, through DESTDIR;
-#  - the desktop entry and the metainfo pass desktop-file-validate and appstreamcli;
+#  - the desktop entry and the metainfo pass desktop-file-validate and appstreamcli, and the
+#    metainfo's screenshots are those in packaging/screenshots/ at the sizes it gives;
 #  - the icon is there at every size, and the entry's Exec names the installed program;
 #  - the updater is installed in the helper folder;
+#  - the man page kelvor-ledger(1), in English and in Chinese, is installed and reads cleanly;
+#  - the manual is installed in the data folder, the same pages as in the source;
+#  - the installed program answers --version without a desktop, and --help names its manual;
 #  - that program, started headless in a throwaway home with the source and build folders
 #    hidden, finds its pictures and writes the report images, then ends cleanly on SIGTERM.
 #
@@ -60,7 +64,28 @@ check_installed_tree() { # check_installed_tree ROOT EXPECTED_EXEC_LINE
         [[ $actual == "${size}x${size}" ]] || fail "icon $icon is $actual"
     done
     grep -q '<svg' "$root/share/icons/hicolor/scalable/apps/$ID.svg" || fail "no scalable icon"
+
+    local manual=$root/share/kelvor-ledger/help
+    [[ -f $manual/index.html ]] || fail "no manual in $manual"
+    diff -r -x CMakeLists.txt "$SOURCE/help" "$manual" >/dev/null \
+        || fail "the installed manual differs from help/: $(diff -rq -x CMakeLists.txt "$SOURCE/help" "$manual")"
+
+    local page
+    for page in "$root/share/man/man1/kelvor-ledger.1" "$root/share/man/zh_CN/man1/kelvor-ledger.1"; do
+        [[ -f $page ]] || fail "no man page $page"
+        out=$(groff -man -ww -z -K utf8 -Tutf8 "$page" 2>&1) || fail "groff $page: $out"
+        [[ -z $out ]] || fail "the man page $page does not read cleanly: $out"
+    done
 }
+
+# --- the screenshots the metainfo announces are the project's own, at the sizes it says ---------
+while read -r width height name; do
+    shot=$SOURCE/packaging/screenshots/$name
+    actual=$(png_size "$shot") || fail "the metainfo shows $name, which packaging/screenshots/ lacks"
+    [[ $actual == "${width}x${height}" ]] || fail "$name is $actual, the metainfo says ${width}x${height}"
+done < <(sed -nE 's|.*<image [^>]*width="([0-9]+)" height="([0-9]+)">[^<]*/([^/<]+)</image>.*|\1 \2 \3|p' \
+    "$SOURCE/packaging/$ID.metainfo.xml")
+grep -q '<screenshot' "$SOURCE/packaging/$ID.metainfo.xml" || fail "the metainfo shows no screenshot"
 
 # --- a prefix of the user's choice ------------------------------------------------------------
 PREFIX="$WORK/my programs"
@@ -72,6 +97,15 @@ STAGE=$WORK/stage
 DESTDIR=$STAGE "$CMAKE" --install "$BUILD" --prefix /opt/kelvor-ledger >"$WORK/stage.log" \
     || fail "cmake --install with DESTDIR: $(cat "$WORK/stage.log")"
 check_installed_tree "$STAGE/opt/kelvor-ledger" "Exec=/opt/kelvor-ledger/bin/kelvor-ledger"
+
+# --- the installed program explains itself without a desktop ---------------------------------
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PREFIX/bin/kelvor-ledger" --version 2>&1) \
+    || fail "the installed program --version: $out"
+[[ $out == *"kelvor-ledger) 8.0"* ]] || fail "the installed program --version said: $out"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PREFIX/bin/kelvor-ledger" --help 2>&1) \
+    || fail "the installed program --help: $out"
+grep -qxF "使用手册: $PREFIX/share/kelvor-ledger/help/index.html" <<<"$out" \
+    || fail "the installed program's --help does not name its manual: $out"
 
 # --- the installed program runs on its own ----------------------------------------------------
 HOME_DIR=$WORK/home

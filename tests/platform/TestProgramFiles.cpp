@@ -14,6 +14,8 @@ private slots:
     void helperProgram_data();
     void helperProgram();
     void helperOfTheRunningProgramIsLookedUpBesideIt();
+    void dataFile_data();
+    void dataFile();
 };
 
 namespace {
@@ -21,6 +23,9 @@ namespace {
 const QString ProgramDir = QStringLiteral(KELVOR_INSTALL_BINDIR);
 const QString InstalledHelperDir = QStringLiteral(KELVOR_HELPER_INSTALL_DIR);
 const QString BesideProgram = ProgramDir;
+const QString InstalledDataDir = QStringLiteral(KELVOR_DATA_INSTALL_DIR);
+// The build folder keeps its copy of the data below the program's own folder.
+const QString DataInBuild = ProgramDir + QStringLiteral("/share/kelvor-ledger");
 
 bool createFile(const QString &path, bool executable)
 {
@@ -78,6 +83,41 @@ void TestProgramFiles::helperOfTheRunningProgramIsLookedUpBesideIt()
     const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     QCOMPARE(ProgramFiles::helperProgram(self), QDir::cleanPath(QCoreApplication::applicationFilePath()));
     QVERIFY(ProgramFiles::helperProgram(QStringLiteral("no-such-helper")).isEmpty());
+}
+
+void TestProgramFiles::dataFile_data()
+{
+    // Folders below the prefix holding the manual's first page; "/" marks a folder of that
+    // name in place of the file.
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("expectedIn");
+
+    QTest::newRow("installed") << QStringList{InstalledDataDir} << InstalledDataDir;
+    QTest::newRow("build folder") << QStringList{DataInBuild} << DataInBuild;
+    QTest::newRow("installed one wins") << QStringList{DataInBuild, InstalledDataDir} << InstalledDataDir;
+    QTest::newRow("missing") << QStringList{} << QString();
+    QTest::newRow("a folder, not a file") << QStringList{u'/' + InstalledDataDir} << QString();
+    QTest::newRow("only beside the program") << QStringList{ProgramDir} << QString();
+}
+
+void TestProgramFiles::dataFile()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QString, expectedIn);
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    const QString page = QStringLiteral("help/index.html");
+    QVERIFY(QDir().mkpath(prefix.filePath(ProgramDir)));
+    for (const QString &folder : std::as_const(present)) {
+        if (folder.startsWith(u'/'))
+            QVERIFY(QDir().mkpath(prefix.filePath(folder.mid(1) + u'/' + page)));
+        else
+            QVERIFY(createFile(prefix.filePath(folder + u'/' + page), false));
+    }
+
+    const QString expected = expectedIn.isEmpty() ? QString()
+                                                  : QDir::cleanPath(prefix.filePath(expectedIn + u'/' + page));
+    QCOMPARE(ProgramFiles::dataFile(page, prefix.filePath(ProgramDir)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestProgramFiles)

@@ -1,8 +1,10 @@
+#include "BookDump.h"
 #include "FixedClock.h"
 #include "ScriptedDialogs.h"
 #include "TestBook.h"
 #include "app/AmountRange.h"
 #include "store/BookTemplate.h"
+#include "store/EntryBatch.h"
 #include "store/EntryStore.h"
 #include "store/EntryWriter.h"
 #include "store/UsageCounters.h"
@@ -44,6 +46,7 @@ private slots:
     void deletedNumbersAreNotReused();
     void peopleByUse();
     void eventsByUseStopsAtTheLimit();
+    void batchCountsAsEntryByEntry();
     void damagedBookIsReportedAndLeftAlone();
     void foreignDatabaseIsNotABook();
 
@@ -281,6 +284,36 @@ void TestStore::eventsByUseStopsAtTheLimit()
     QCOMPARE(top.last(), QStringLiteral("事件9"));
     QCOMPARE(counters.eventsByUse(EntryKind::Income).size(), 20);
     QVERIFY(counters.eventsByUse(EntryKind::Expense).isEmpty());
+}
+
+void TestStore::batchCountsAsEntryByEntry()
+{
+    // Values that the counters take as one: letter case of notes and people, amounts printed
+    // alike; and an empty note and person.
+    const QDateTime when(QDate(2012, 5, 8), QTime(21, 3, 7));
+    const QList<TypedEntry> entries = {
+        {EntryKind::Expense, 12.5, when, QStringLiteral("Taxi"), QStringLiteral("Mum")},
+        {EntryKind::Expense, 0.1 + 0.2, when, QStringLiteral("taxi"), QStringLiteral("mum")},
+        {EntryKind::Expense, 0.3, when, QString(), QString()},
+        {EntryKind::Income, 12.5, when, QStringLiteral("工资"), QStringLiteral("MUM")},
+        {EntryKind::Income, 3500, when, QStringLiteral("工资"), QStringLiteral("爸爸")},
+        {EntryKind::Expense, 12.5, when, QStringLiteral("早饭/午饭"), QStringLiteral("爸爸")},
+    };
+    TestBook oneByOne(m_dir.filePath(QStringLiteral("one-by-one")));
+    EntryWriter writer(oneByOne.book());
+    for (const TypedEntry &entry : entries)
+        QVERIFY(writer.add(entry) > 0);
+
+    TestBook batched(m_dir.filePath(QStringLiteral("batched")));
+    QVERIFY(batched.book().connection().execute(QStringLiteral("BEGIN")));
+    EntryBatch batch(batched.book());
+    for (const TypedEntry &entry : entries)
+        QVERIFY(batch.add(entry) > 0);
+    QVERIFY(batch.finish());
+    QVERIFY(batched.book().connection().execute(QStringLiteral("COMMIT")));
+
+    QCOMPARE(bookDump(batched.path()), bookDump(oneByOne.path()));
+    QCOMPARE(batched.scalar(QStringLiteral("select 操作员点击数 from home_names where 操作员名字='Mum'")).toInt(), 3);
 }
 
 void TestStore::damagedBookIsReportedAndLeftAlone()

@@ -35,6 +35,7 @@
 #include "ui/online/OpenInBrowser.h"
 #include "ui/online/SharePage.h"
 #include "ui/online/UpdateCheck.h"
+#include "ui/online/UserManual.h"
 #include "ui/options/ExitSequence.h"
 #include "ui/options/OptionsWindow.h"
 #include "ui/stats/StatisticsWindow.h"
@@ -530,6 +531,8 @@ void MainWindow::openMobileEntries()
     m_windows.show<MobileEntriesWindow>([this] {
         auto *window = new MobileEntriesWindow(m_app, m_book);
         connect(window, &MobileEntriesWindow::entriesImported, m_list, &RecordList::fill);
+        connect(window, &MobileEntriesWindow::manualRequested, this,
+                [this, window](const QString &page) { UserManual::showPage(m_windows, window, page); });
         return window;
     });
 }
@@ -553,7 +556,7 @@ void MainWindow::checkForUpdate()
 
 void MainWindow::showHelp()
 {
-    openInBrowser(ServiceAddresses::pageUnder(ServiceAddresses::makerSite(), QStringLiteral("/Home/js.htm")));
+    UserManual::showHelp(m_windows, this);
 }
 
 void MainWindow::showHomePage()

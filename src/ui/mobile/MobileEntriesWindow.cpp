@@ -32,6 +32,9 @@ constexpr int RightWidth = MobileEntriesWindow::DesignWidth - RightLeft - 8;
 constexpr int ToolBarHeight = 30;
 constexpr int PanelTop = ToolBarHeight + 10;
 constexpr int PanelHeight = MobileEntriesWindow::DesignHeight - PanelTop - 6;
+constexpr int ManualLinkHeight = 24;
+// The chapter of the user manual on entries typed on a phone.
+const QString ManualChapter = QStringLiteral("phone.html");
 
 // The phone numbers the service knows are eleven digits long.
 constexpr int PhoneLength = 11;
@@ -129,7 +132,17 @@ void MobileEntriesWindow::createInstructionsPanel()
     m_steps->setWordWrap(true);
     m_steps->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_steps->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_steps->setGeometry(8, 50, RightWidth - 16, PanelHeight - 60);
+    m_steps->setGeometry(8, 50, RightWidth - 16, PanelHeight - 60 - ManualLinkHeight);
+
+    // The chapter of the manual that explains all of it, reachable by keyboard as by mouse.
+    auto *manualLink = new QLabel(
+        QStringLiteral("<a href=\"%1\">详细的说明请看使用手册中的《手机记账》一章</a>").arg(ManualChapter),
+        m_instructions);
+    manualLink->setObjectName(QStringLiteral("manualLink"));
+    manualLink->setTextFormat(Qt::RichText);
+    manualLink->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    manualLink->setGeometry(8, PanelHeight - 10 - ManualLinkHeight, RightWidth - 16, ManualLinkHeight);
+    connect(manualLink, &QLabel::linkActivated, this, &MobileEntriesWindow::manualRequested);
 }
 
 void MobileEntriesWindow::createDownloadPanel()

@@ -69,6 +69,8 @@ public:
 signals:
     // Entries were added to the book: the main list refills.
     void entriesImported();
+    // The user asked for a page of the manual (its file name in the manual's folder).
+    void manualRequested(const QString &page);
 
 private:
     void createPicture();

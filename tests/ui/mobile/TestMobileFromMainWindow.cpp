@@ -1,4 +1,5 @@
 #include "FakeMobileService.h"
+#include "FakeWebView.h"
 #include "MainWindowFixture.h"
 #include "store/BookTemplate.h"
 #include "store/PasswordHash.h"
@@ -10,11 +11,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -60,6 +64,7 @@ private slots:
     void newUserImportsAndSeesTheEntriesInTheList();
     void menuAndButtonOpenOneWindowAfterTheAccessCheck();
     void switchingBooksClosesTheWindow();
+    void instructionsLeadToTheManualChapter();
 };
 
 void TestMobileFromMainWindow::newUserImportsAndSeesTheEntriesInTheList()
@@ -157,6 +162,40 @@ void TestMobileFromMainWindow::switchingBooksClosesTheWindow()
     systemMenuItem(main, "bookListAction")->trigger();
     QCOMPARE(fixture.database.path(), fixture.home.bookDir() + QStringLiteral("旅行.mdb"));
     QTRY_VERIFY(openMobileWindows().isEmpty());
+}
+
+void TestMobileFromMainWindow::instructionsLeadToTheManualChapter()
+{
+    const FakeWebView::Installed fakeViews;
+    MainWindowFixture fixture(May12);
+    MobileWindowsGone cleanup;
+    MainWindow &main = fixture.start();
+    systemMenuItem(main, "mobileAction")->trigger();
+    QCOMPARE(openMobileWindows().size(), 1);
+    MobileEntriesWindow *window = openMobileWindows().first();
+    for (QAction *action : window->findChild<QToolBar *>(QStringLiteral("mobileToolBar"))->actions()) {
+        if (action->text() == QStringLiteral("如何使用手机记账"))
+            action->trigger();
+    }
+    auto *link = window->findChild<QLabel *>(QStringLiteral("manualLink"));
+    QVERIFY(link && link->isVisible());
+
+    // Followed from the keyboard: Tab puts the focus on the link, Enter follows it.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    link->setFocus();
+    QTest::keyClick(link, Qt::Key_Tab);
+    QTest::keyClick(link, Qt::Key_Return);
+    QWidget *manual = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("webInfoWindow") && widget->isVisible())
+            manual = widget;
+    }
+    QVERIFY(manual);
+    QCOMPARE(manual->windowTitle(), QStringLiteral("使用帮助"));
+    QCOMPARE(QFileInfo(manual->findChild<WebView *>()->currentUrl()).canonicalFilePath(),
+             QFileInfo(QStringLiteral(KELVOR_MANUAL_DIR "/phone.html")).canonicalFilePath());
+    QCOMPARE(fixture.dialogs.shown().size(), 0);
 }
 
 QTEST_MAIN(TestMobileFromMainWindow)

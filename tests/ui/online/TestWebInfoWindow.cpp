@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -72,6 +73,8 @@ private slots:
     void browsingAndHomeAgain();
     void showingAnotherPageReplacesTheHome();
     void helpHomePageAndContactNeedNoBookAccess();
+    void helpOpensTheManualWithoutAMakerSite_data();
+    void helpOpensTheManualWithoutAMakerSite();
 };
 
 void TestWebInfoWindow::cleanup()
@@ -185,6 +188,43 @@ void TestWebInfoWindow::helpHomePageAndContactNeedNoBookAccess()
     QVERIFY(!contact);
     QCOMPARE(fixture.dialogs.shown().size(), 1); // the password question at start only
     QCOMPARE(fixture.dialogs.unexpected(), 0);
+}
+
+void TestWebInfoWindow::helpOpensTheManualWithoutAMakerSite_data()
+{
+    QTest::addColumn<QByteArray>("makerSite"); // KELVOR_MAKER_SITE; empty: unset
+    QTest::addColumn<QString>("browser"); // the page opened in the browser; empty: the manual
+
+    QTest::newRow("no site: the built-in one is a stand-in") << QByteArray() << "";
+    QTest::newRow("no usable site") << QByteArray("not an address") << "";
+    QTest::newRow("a site") << QByteArray("http://127.0.0.1:8123/maker") << "http://127.0.0.1:8123/maker/Home/js.htm";
+}
+
+void TestWebInfoWindow::helpOpensTheManualWithoutAMakerSite()
+{
+    QFETCH(QByteArray, makerSite);
+    QFETCH(QString, browser);
+
+    const ScopedVariable site("KELVOR_MAKER_SITE", makerSite); // an empty value counts as unset
+    const FakeWebView::Installed fakeViews;
+    MainWindowFixture fixture(May10);
+    fixture.start();
+    RecordingShell shell;
+
+    fixture.action("helpAction")->trigger();
+    const QList<WebInfoWindow *> shown = openWindows<WebInfoWindow>();
+    if (!browser.isEmpty()) {
+        QCOMPARE(shell.urls, QList<QUrl>({QUrl(browser)}));
+        QVERIFY(shown.isEmpty());
+        return;
+    }
+    // The manual the build put beside the program, as the installation puts it below the prefix.
+    QVERIFY(shell.urls.isEmpty());
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first()->windowTitle(), QStringLiteral("使用帮助"));
+    QCOMPARE(QFileInfo(shown.first()->findChild<WebView *>()->currentUrl()).canonicalFilePath(),
+             QFileInfo(QStringLiteral(KELVOR_MANUAL_DIR "/index.html")).canonicalFilePath());
+    QCOMPARE(fixture.dialogs.shown().size(), 0);
 }
 
 QTEST_MAIN(TestWebInfoWindow)
