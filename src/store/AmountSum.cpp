@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 // The range of long double must hold any sum of doubles a book can have.
 static_assert(std::numeric_limits<long double>::max_exponent >= std::numeric_limits<double>::max_exponent + 64,
@@ -29,9 +30,17 @@ struct SqlSum
     bool wholeOverflowed = false;
 };
 
+// The engine's memory for the state is aligned for 8 bytes only, and the extended precision sum
+// needs 16: the state sits at the first suitable address of a slightly larger block, which is the
+// same address every time, since the engine hands out the same zeroed block for the whole sum.
 SqlSum *stateOf(sqlite3_context *context, bool create)
 {
-    return static_cast<SqlSum *>(sqlite3_aggregate_context(context, create ? int(sizeof(SqlSum)) : 0));
+    constexpr int Bytes = int(sizeof(SqlSum) + alignof(SqlSum));
+    void *memory = sqlite3_aggregate_context(context, create ? Bytes : 0);
+    if (!memory)
+        return nullptr;
+    std::size_t space = Bytes;
+    return static_cast<SqlSum *>(std::align(alignof(SqlSum), sizeof(SqlSum), memory, space));
 }
 
 void change(sqlite3_context *context, sqlite3_value *value, int sign)
