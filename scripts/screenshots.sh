@@ -37,7 +37,12 @@ sqlite3 "$BOOK" ".backup '$HOME/Kelvor/棠溪舟家庭记账软件/Data/我的�
 sqlite3 "$HOME/Kelvor/棠溪舟家庭记账软件/Data/我的账目1.mdb" \
     "delete from home_sz; update home_zbname set name='2026年国庆旅行', pass='travel'; update home_texts set MyTexts='', ModifyTime='';"
 
-"${screen[@]}" ./build/tools/screenshots/screenshot-tour "$WORK/pictures"
+# A WeChat Pay bill where a family's downloads go, for the import window.
+BILL="$HOME/下载/微信支付账单(20261201-20261210).csv"
+mkdir -p "$(dirname "$BILL")"
+cp "$SOURCE/tools/screenshots/wechat-bill.csv" "$BILL"
+
+"${screen[@]}" ./build/tools/screenshots/screenshot-tour "$WORK/pictures" "$BILL"
 
 mkdir -p help/pictures packaging/screenshots
 cp "$WORK"/pictures/*.png help/pictures/

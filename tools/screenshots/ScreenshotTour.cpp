@@ -4,12 +4,13 @@
 // that the pictures of the manual and of the software centres can be made again whenever a
 // window changes.
 //
-// Usage: screenshot-tour <folder for the pictures>
+// Usage: screenshot-tour <folder for the pictures> <a WeChat Pay bill for the import window>
 
 #include "app/Clock.h"
 #include "app/LedgerApp.h"
 #include "app/QtTranslations.h"
 #include "store/BookDatabase.h"
+#include "ui/bill/BillImportWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/webview/WebEngineView.h"
 
@@ -53,7 +54,9 @@ constexpr int PageTime = 2500;
 class Tour
 {
 public:
-    Tour(MainWindow &window, const QString &folder) : m_window(window), m_folder(folder) { }
+    Tour(LedgerApp &app, BookDatabase &book, MainWindow &window, const QString &folder, const QString &bill)
+        : m_app(app), m_book(book), m_window(window), m_folder(folder), m_bill(bill)
+    { }
 
     bool run()
     {
@@ -64,6 +67,7 @@ public:
         notepad();
         options();
         mobileEntries();
+        billImport();
         return m_failures == 0;
     }
 
@@ -242,6 +246,18 @@ private:
         mobile->close();
     }
 
+    // The file chooser of "导入支付宝/微信账单" is Qt's own; the tour opens the window on the bill
+    // the chooser would have returned.
+    void billImport()
+    {
+        BillImportWindow *window = BillImportWindow::open(m_app, m_book, m_bill, &m_window);
+        settle(PageTime);
+        window->resize(1100, 520);
+        settle(WindowTime);
+        save(*window, "bill-import");
+        window->close();
+    }
+
     void trigger(const char *actionName)
     {
         if (QAction *action = m_window.findChild<QAction *>(QLatin1String(actionName)))
@@ -298,8 +314,11 @@ private:
         std::fprintf(stderr, "screenshot-tour: %s\n", qPrintable(what));
     }
 
+    LedgerApp &m_app;
+    BookDatabase &m_book;
     MainWindow &m_window;
     const QString m_folder;
+    const QString m_bill;
     int m_failures = 0;
 };
 
@@ -311,8 +330,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvor-ledger"));
     QApplication::setQuitOnLastWindowClosed(false);
-    if (QApplication::arguments().size() != 2) {
-        std::fprintf(stderr, "usage: screenshot-tour <folder for the pictures>\n");
+    if (QApplication::arguments().size() != 3) {
+        std::fprintf(stderr, "usage: screenshot-tour <folder for the pictures> <WeChat Pay bill>\n");
         return 2;
     }
     QtTranslations::install();
@@ -328,7 +347,7 @@ int main(int argc, char *argv[])
     window.move(0, 0);
     settle(PageTime);
 
-    const bool done = Tour(window, QApplication::arguments().at(1)).run();
+    const bool done = Tour(app, book, window, QApplication::arguments().at(1), QApplication::arguments().at(2)).run();
     Clock::setInstance(nullptr);
     return done ? 0 : 1;
 }
