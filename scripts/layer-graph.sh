@@ -12,7 +12,7 @@ set(GRAPHVIZ_GRAPH_NAME "kelvor-ledger")
 set(GRAPHVIZ_EXTERNAL_LIBS FALSE)
 set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)
 set(GRAPHVIZ_GENERATE_DEPENDERS FALSE)
-set(GRAPHVIZ_IGNORE_TARGETS "^test_" "kelvor_test_support" "bench" "^phone-page-shot$" "^fuzz_" "_autogen" "_resources_" "^Qt6::")
+set(GRAPHVIZ_IGNORE_TARGETS "^test_" "kelvor_test_support" "^kelvor_pch_" "bench" "^phone-page-shot$" "^fuzz_" "_autogen" "_resources_" "^Qt6::")
 OPTIONS
 cmake -S . -B "$out/build" -DCMAKE_BUILD_TYPE=Release --graphviz="$out/graph.dot" >/dev/null
 cp "$out/CMakeGraphVizOptions.cmake" "$out/build/" 2>/dev/null || true

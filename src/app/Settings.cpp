@@ -7,6 +7,7 @@
 #include "platform/SafeFileWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 
@@ -138,6 +139,19 @@ struct ParsedFile
 QMutex parsedFilesMutex;
 QHash<QString, ParsedFile> parsedFiles;
 
+// Files read once under a name of their own (each update check's copy of the version file) are
+// gone soon after; what was kept of them is dropped before another file is taken in, so that the
+// kept values never grow with the number of files ever read.
+void forgetRemovedFiles()
+{
+    for (auto it = parsedFiles.begin(); it != parsedFiles.end();) {
+        if (QFileInfo::exists(it.key()))
+            ++it;
+        else
+            it = parsedFiles.erase(it);
+    }
+}
+
 } // namespace
 
 Settings::Settings(QString filePath, QString section) : m_filePath(std::move(filePath)), m_section(std::move(section))
@@ -148,6 +162,8 @@ QString Settings::read(const QString &key, const QString &defaultValue) const
     QMutexLocker lock(&parsedFilesMutex);
     // The stamp is taken before reading, so a change made while reading is seen next time.
     const FileStamp stamp = FileStamp::of(m_filePath);
+    if (!parsedFiles.contains(m_filePath))
+        forgetRemovedFiles();
     ParsedFile &parsed = parsedFiles[m_filePath];
     if (!(parsed.stamp == stamp) || !stamp.exists) {
         parsed.stamp = stamp;
@@ -205,25 +221,26 @@ bool Settings::write(const QString &key, const QString &value) const
         }
     }
 
+    // The last line of a file may lack its line break, or end in a carriage return alone, which
+    // is no line break when the file is read; a line written after it must not join it.
     const QByteArray crlf("\r\n");
+    auto endLine = [&crlf](Line &line) {
+        if (!line.ending.endsWith('\n'))
+            line.ending = crlf;
+    };
     if (replaceAt >= 0) {
         lines[replaceAt].bytes = newLine;
     } else if (sectionAt >= 0) {
-        // The last line of a file may lack its line break; the new key must not join it.
-        if (lines[lastKeyAt].ending.isEmpty())
-            lines[lastKeyAt].ending = crlf;
+        endLine(lines[lastKeyAt]);
         lines.insert(lastKeyAt + 1, Line{newLine, crlf});
     } else {
-        if (!lines.isEmpty() && lines.last().ending.isEmpty())
-            lines.last().ending = crlf;
+        if (!lines.isEmpty())
+            endLine(lines.last());
         lines.append(Line{'[' + GbkCodec::encode(m_section) + ']', crlf});
         lines.append(Line{newLine, crlf});
     }
-    if (replaceAt >= 0 || sectionAt >= 0) {
-        Line &written = lines[replaceAt >= 0 ? replaceAt : lastKeyAt + 1];
-        if (written.ending.isEmpty())
-            written.ending = crlf;
-    }
+    if (replaceAt >= 0 || sectionAt >= 0)
+        endLine(lines[replaceAt >= 0 ? replaceAt : lastKeyAt + 1]);
 
     QByteArray content;
     for (const Line &line : std::as_const(lines))

@@ -4,8 +4,10 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 QString textBefore(const QString &text, const QString &separator)
 {
@@ -35,9 +37,8 @@ QString padRight(const QString &text, int width)
 QString amountText(double value)
 {
     if (std::isnan(value))
-        return QStringLiteral("nan");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+        value = 0.0;
+    value = std::clamp(value, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.13g", value);
     QString text = QString::fromLatin1(buffer);
@@ -52,14 +53,19 @@ QString amountText(double value)
     return text;
 }
 
-double parseNumber(const QString &text)
+QString leadingNumberText(const QString &text)
 {
     static const QRegularExpression number(QStringLiteral(R"(^\s*([+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?))"));
-    const QRegularExpressionMatch match = number.match(text);
-    if (!match.hasMatch())
+    return number.match(text).captured(1);
+}
+
+double parseNumber(const QString &text)
+{
+    const QString number = leadingNumberText(text);
+    if (number.isEmpty())
         return 0.0;
     bool ok = false;
-    const double value = match.captured(1).toDouble(&ok);
+    const double value = number.toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return 0.0;
     return value;

@@ -1,5 +1,6 @@
 #include "BillFingerprint.h"
 
+#include "app/AmountRange.h"
 #include "bill/BillValues.h"
 
 #include <QCryptographicHash>
@@ -15,7 +16,8 @@ QString keyOf(BillSource source, const BillRow &row)
         billSourceName(source),
         moment ? moment->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : row.time,
         row.direction,
-        amount ? BillValues::centsText(BillValues::cents(*amount)) : row.amount,
+        // An amount no book takes has no cents to compare; its text stands for it.
+        amount && AmountRange::contains(*amount) ? BillValues::centsText(BillValues::cents(*amount)) : row.amount,
         row.category,
         row.counterparty,
         row.goods,

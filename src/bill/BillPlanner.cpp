@@ -1,5 +1,6 @@
 #include "BillPlanner.h"
 
+#include "app/AmountRange.h"
 #include "bill/BillFingerprint.h"
 #include "bill/BillValues.h"
 
@@ -100,9 +101,9 @@ void BillPlanner::classify(BillSource source, PlannedBillRow &row) const
         row.reason = QStringLiteral("金额无法识别：") + quoted(bill.amount);
         return;
     }
-    if (std::abs(*amount) >= BillValues::AmountLimit) {
+    if (!AmountRange::contains(*amount)) {
         row.state = BillRowState::BadAmount;
-        row.reason = QStringLiteral("金额超出范围：") + bill.amount;
+        row.reason = AmountRange::refusal(bill.amount);
         return;
     }
     row.cents = BillValues::cents(*amount);

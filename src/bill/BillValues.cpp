@@ -35,9 +35,11 @@ std::optional<double> amount(const QString &text)
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
     if (!number.match(digits).hasMatch())
         return std::nullopt;
+    // A number of too many digits overflows to infinity (and is refused as out of range, naming
+    // it); one of too many decimals underflows to 0.
     bool ok = false;
     const double value = digits.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    if (!ok && !std::isinf(value) && value != 0.0)
         return std::nullopt;
     return value;
 }

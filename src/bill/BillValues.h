@@ -8,10 +8,8 @@
 // The amounts and times of a bill, read from their texts.
 namespace BillValues {
 
-// Amounts at or beyond this many yuan are refused, as everywhere an amount comes into a book.
-inline constexpr double AmountLimit = 1e12;
-
-// The 金额 of a row: "28.16", "¥28.16", "￥1,234.56". Nothing when the text is no number.
+// The 金额 of a row: "28.16", "¥28.16", "￥1,234.56". Nothing when the text is no number; a
+// number too large for a double is infinite. Whether the book may take it is AmountRange's call.
 std::optional<double> amount(const QString &text);
 
 // The 交易时间 of a row: "2024-01-05 09:03:12", "2024/1/5 9:03" or a spreadsheet's day number

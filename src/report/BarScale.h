@@ -9,12 +9,14 @@
 class BarScale
 {
 public:
-    // Counts one sum of the query's rows.
+    // Counts one sum of the query's rows (saturated at ±WholeYuan::Limit).
     void include(qint64 amount);
 
     qint64 value() const;
 
-    // amount / scale x factor, rounded to two decimals, with "%": 47.5%, 12%, 0%.
+    // amount / scale x factor, rounded to two decimals, with "%": 47.5%, 12%, 0%. A bar is never
+    // shorter than nothing nor longer than the factor: negative sums, and all bars of a page
+    // whose scale is not above 0, are empty.
     QString widthText(double amount, double factor) const;
     ReportLabels::NumberText width(double amount, double factor) const;
 

@@ -4,6 +4,7 @@
 #include "report/KeywordPage.h"
 #include "report/PageFile.h"
 #include "report/ReportLabels.h"
+#include "store/AmountSum.h"
 
 #include <QList>
 
@@ -44,13 +45,14 @@ WrittenPage writePage(const QString &path, const QList<Row> &rows, KeywordPage::
     auto amountOf = [incomes](const Row &row) { return incomes ? row.income : row.expense; };
     auto kept = [](double amount) { return amount > 0.0000001; };
     BarScale scale;
-    total = 0.0;
+    AmountSum sum;
     for (const Row &row : rows) {
         if (const double amount = amountOf(row); kept(amount)) {
             scale.include(ReportLabels::wholeAmount(amount));
-            total += amount;
+            sum.add(amount);
         }
     }
+    total = sum.value();
     PageFile::Stream file(path);
     KeywordPage page(kind, scale, rows.size(), file.sink());
     QString label;

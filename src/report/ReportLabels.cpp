@@ -1,6 +1,7 @@
 #include "ReportLabels.h"
 
 #include "app/TextHelpers.h"
+#include "app/WholeYuan.h"
 
 #include <algorithm>
 #include <charconv>
@@ -59,7 +60,7 @@ bool isPageName(const QString &label)
 qint64 wholeAmount(double sum)
 {
     if (!std::isfinite(sum))
-        return 0;
+        return WholeYuan::saturated(sum);
     // Reading with 15 significant digits can change the whole part only of a sum that lies
     // next to a whole number; every other sum is cut at once.
     const double nearest = std::round(sum);
@@ -67,11 +68,7 @@ qint64 wholeAmount(double sum)
     if (sum == nearest && std::fabs(sum) < 1e15)
         return qint64(sum);
     const bool nextToWhole = std::fabs(sum - nearest) <= std::max(1e-6, std::fabs(sum) * 1e-13);
-    const double whole = std::trunc(nextToWhole ? QString::number(sum, 'g', 15).toDouble() : sum);
-    constexpr double limit = double(std::numeric_limits<qint64>::max() / 2);
-    if (std::fabs(whole) > limit)
-        return whole < 0 ? -qint64(limit) : qint64(limit);
-    return qint64(whole);
+    return WholeYuan::saturated(std::trunc(nextToWhole ? QString::number(sum, 'g', 15).toDouble() : sum));
 }
 
 QString twoDecimals(double value)

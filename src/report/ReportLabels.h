@@ -21,7 +21,8 @@ QString dayKeyOfLabel(const QString &label);
 bool isPageName(const QString &label);
 
 // A sum as the statistics pages show it: cut to whole yuan toward zero, after reading it with
-// 15 significant digits so that a sum of 100 that came out as 99.99999999999 shows 100.
+// 15 significant digits so that a sum of 100 that came out as 99.99999999999 shows 100; beyond
+// ±WholeYuan::Limit it saturates.
 qint64 wholeAmount(double sum);
 
 // A number written out in ASCII, held without memory of its own, for the many rows of a page.

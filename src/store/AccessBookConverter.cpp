@@ -1,5 +1,6 @@
 #include "AccessBookConverter.h"
 
+#include "app/AmountRange.h"
 #include "platform/FileLinks.h"
 #include "store/BookSchema.h"
 #include "store/DbConnection.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -114,6 +116,26 @@ QString insertStatement(const QString &table, const QList<ColumnInfo> &columns)
         .arg(table, names.join(QStringLiteral(", ")), places.join(QStringLiteral(", ")));
 }
 
+// The columns of the entries that hold amounts.
+bool isAmountColumn(const QString &table, const QString &column)
+{
+    return table == QLatin1String("home_sz")
+        && (column == QStringLiteral("我的支出") || column == QStringLiteral("我的收入"));
+}
+
+// The first amount of the row that lies outside the program's range.
+std::optional<double> amountOutOfRange(const QString &table, const QList<ColumnInfo> &columns, const QVariantList &row)
+{
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (!isAmountColumn(table, columns.at(i).name) || row.at(i).isNull())
+            continue;
+        const double amount = row.at(i).toDouble();
+        if (!AmountRange::contains(amount))
+            return amount;
+    }
+    return std::nullopt;
+}
+
 // The values as the new book keeps them: an empty text is an empty text, never a null, and a
 // password in clear becomes its hash.
 QVariantList storedValues(const QString &table, const QList<ColumnInfo> &columns, QVariantList row)
@@ -147,6 +169,7 @@ AccessConversion AccessBookConverter::convert(const QString &path)
     m_kept.clear();
     m_detail.clear();
     m_counts.clear();
+    m_amountRefused = false;
 
     AccessReader reader(path);
     if (!reader.isOpen()) {
@@ -161,8 +184,11 @@ AccessConversion AccessBookConverter::convert(const QString &path)
         m_detail = systemError(book.error());
         return failed(QStringLiteral("旧版账本 %1 无法转换:新账本无法写入它所在的文件夹,原文件没有改动").arg(path));
     }
-    if (!writeBook(reader, book.path()))
+    if (!writeBook(reader, book.path())) {
+        if (m_amountRefused)
+            return failed(QStringLiteral("旧版账本 %1 无法转换:其中有超出范围的金额,原文件没有改动").arg(path));
         return failed(QStringLiteral("旧版账本 %1 无法转换:新账本写入失败,原文件没有改动").arg(path));
+    }
     if (!keepOriginal())
         return failed(QStringLiteral("旧版账本 %1 无法转换:原文件无法另存一份,原文件没有改动").arg(path));
     if (!book.moveTo(path)) {
@@ -229,10 +255,17 @@ bool AccessBookConverter::copyTable(AccessReader &reader, const DbConnection &db
         qint64 rows = 0;
         qint64 largestKey = 0;
         bool writeFailed = false;
+        std::optional<double> refusedAmount;
+        qint64 refusedKey = 0;
         AccessTableInfo info;
         const auto status = reader.readRows(
             table, names, buffer,
             [&](const QVariantList &row) {
+                if (const std::optional<double> amount = amountOutOfRange(table, columns, row)) {
+                    refusedAmount = amount;
+                    refusedKey = row.at(keyIndex).toLongLong();
+                    return false;
+                }
                 insert.reset();
                 if (!insert.bindAll(storedValues(table, columns, row)) || !insert.run()) {
                     writeFailed = true;
@@ -249,6 +282,13 @@ bool AccessBookConverter::copyTable(AccessReader &reader, const DbConnection &db
                 || !db.execute(QStringLiteral("RELEASE copy_table")))
                 return failWith(db.lastError());
             continue;
+        }
+        if (refusedAmount) {
+            m_amountRefused = true;
+            return failWith(QStringLiteral("表 %1 编号 %2 的记录:%3")
+                                .arg(table)
+                                .arg(refusedKey)
+                                .arg(AmountRange::refusal(QString::number(*refusedAmount, 'g', 15))));
         }
         if (writeFailed)
             return failWith(QStringLiteral("表 %1:%2").arg(table, insert.errorText()));

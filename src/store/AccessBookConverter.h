@@ -29,7 +29,9 @@ struct AccessConversion
 // and as were read). Only then is the original kept under a name no longer listed as a book,
 // <name>.mdb.access (or .access.2 and so on when that is taken), and the new book renamed into
 // its place. Nothing is deleted: after any failure the original is where and as it was, and the
-// result says why. Nothing here shows a dialog.
+// result says why. A book with an entry whose amount lies outside the program's range
+// (AmountRange) is not converted; the result names the entry and the amount. Nothing here shows
+// a dialog.
 class AccessBookConverter
 {
 public:
@@ -60,4 +62,5 @@ private:
     QString m_kept;
     QString m_detail;
     QList<TableCount> m_counts;
+    bool m_amountRefused = false; // an entry's amount lies outside the program's range
 };

@@ -2,11 +2,13 @@
 
 #include "app/DateTexts.h"
 #include "app/FileNames.h"
+#include "platform/DirectoryLock.h"
 #include "platform/SafeFileWriter.h"
 #include "store/BookSnapshot.h"
 #include "store/DbConnection.h"
 #include "store/SqlStatement.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,6 +17,23 @@
 namespace {
 
 constexpr char Separator = '\t';
+constexpr qint64 SecondsPerDay = 24 * 60 * 60;
+// How long a copy waits for a running copy of the program that clears the directory: a moment.
+constexpr std::chrono::milliseconds ClearingWait(2000);
+
+// Ages are counted on the calendar and the clock face, as the names are written, so a change
+// to or from summer time does not move a copy's last day.
+qint64 wallClockSeconds(const QDateTime &moment)
+{
+    return QDateTime(moment.date(), moment.time(), Qt::UTC).toSecsSinceEpoch();
+}
+
+// A copy being written, or the engine's journal of one: the names BookSnapshot writes under.
+bool isUnfinishedCopy(const QString &fileName)
+{
+    return fileName.endsWith(QStringLiteral(".mdb.part"), Qt::CaseInsensitive)
+        || fileName.endsWith(QStringLiteral(".mdb.part-journal"), Qt::CaseInsensitive);
+}
 
 // The name in the copy's header row; nothing when it has none.
 std::optional<QString> headerNameOf(const QString &path)
@@ -40,6 +59,48 @@ BookBackups::BookBackups(QString backupDir) : m_dir(std::move(backupDir))
 {
     if (!m_dir.endsWith(u'/'))
         m_dir += u'/';
+}
+
+bool BookBackups::makeCopy(const QString &bookPath, const QString &copyFileName, QString *error,
+                           QDeadlineTimer deadline) const
+{
+    // Without the lock the copy is made all the same: at worst another program's clearing
+    // takes the unfinished copy away, and this copy fails whole.
+    const auto wait = deadline.isForever()
+        ? ClearingWait
+        : std::min(ClearingWait, std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
+    const DirectoryLock writing(m_dir, DirectoryLock::Mode::Shared, wait);
+    return BookSnapshot::copy(bookPath, pathOf(copyFileName), error, deadline);
+}
+
+void BookBackups::removeUnfinishedCopies() const
+{
+    const DirectoryLock clearing(m_dir, DirectoryLock::Mode::Exclusive);
+    if (!clearing.isHeld())
+        return;
+    const QStringList names = QDir(m_dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (isUnfinishedCopy(name))
+            QFile::remove(pathOf(name));
+    }
+}
+
+void BookBackups::pruneOlderThan(const QDateTime &now, int keepDays) const
+{
+    const qint64 nowSeconds = wallClockSeconds(now);
+    const QStringList paths =
+        listFilesByExtension(m_dir, QStringLiteral("*.mdb")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString &path : paths) {
+        const QString baseName = baseNameOf(fileNameOfPath(path));
+        if (baseName.isEmpty())
+            continue;
+        const QDateTime moment = parseMoment(baseName);
+        if (moment == earliestMoment())
+            continue;
+        const qint64 wholeDays = (nowSeconds - wallClockSeconds(moment)) / SecondsPerDay;
+        if (wholeDays > keepDays)
+            QFile::remove(path);
+    }
 }
 
 QString BookBackups::pathOf(const QString &fileName) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
 
@@ -27,6 +28,25 @@ public:
     static inline const QString IndexFileName = QStringLiteral("备份来源.txt");
 
     explicit BookBackups(QString backupDir);
+
+    const QString &dir() const { return m_dir; }
+
+    // Copies the book file into the directory under the copy's file name, whole or not at all
+    // (BookSnapshot), while holding the directory for writing, so that no other running copy
+    // of the program takes the unfinished copy for a leftover. False with the reason (the
+    // engine's or the system's words) on failure; a copy not done by the deadline is given up.
+    bool makeCopy(const QString &bookPath, const QString &copyFileName, QString *error = nullptr,
+                  QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever)) const;
+
+    // Removes the unfinished copies (<copy>.part with the engine's <copy>.part-journal) that a
+    // program ended while copying left behind, when no running copy of the program is writing
+    // any; otherwise they stay for the next time. They are never taken for copies.
+    void removeUnfinishedCopies() const;
+
+    // Deletes the copies whose names tell a moment more than keepDays whole days before now,
+    // counted on the calendar and the clock face as the names are written. Files whose names
+    // are no moment are someone else's and stay; a failed deletion is left for the next time.
+    void pruneOlderThan(const QDateTime &now, int keepDays) const;
 
     // Notes that the copy of this file name was made from the book file of this name. Lines of
     // copies that are gone are dropped on the way. userMessage says why on failure.

@@ -2,14 +2,13 @@
 
 #include "platform/FileLinks.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,16 +19,18 @@ namespace {
 
 // How long a copy waits for another program that is in the middle of writing the book.
 constexpr int BusyWaitMs = 10000;
+// Pages copied at a time, so that a copy with a deadline can give up between them.
+constexpr int PagesPerStep = 256;
 
 // An engine connection closed when it goes out of scope.
 class Connection
 {
 public:
-    Connection(const QString &path, int flags)
+    Connection(const QString &path, int flags, int busyWaitMs)
     {
         m_rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
         if (m_db)
-            sqlite3_busy_timeout(m_db, BusyWaitMs);
+            sqlite3_busy_timeout(m_db, busyWaitMs);
     }
     ~Connection() { sqlite3_close_v2(m_db); }
     Connection(const Connection &) = delete;
@@ -47,6 +48,16 @@ private:
     int m_rc = SQLITE_ERROR;
 };
 
+int busyWaitWithin(const QDeadlineTimer &deadline)
+{
+    return deadline.isForever() ? BusyWaitMs : int(std::clamp<qint64>(deadline.remainingTime(), 0, BusyWaitMs));
+}
+
+QString tooLate()
+{
+    return QStringLiteral("没有在时限内完成");
+}
+
 bool quickCheck(sqlite3 *db)
 {
     sqlite3_stmt *statement = nullptr;
@@ -61,26 +72,36 @@ bool quickCheck(sqlite3 *db)
     return whole;
 }
 
-// Copies every page of the book while holding its read lock; a writer that holds the book is
-// waited for, up to BusyWaitMs.
-bool copyPages(sqlite3 *source, sqlite3 *target, QString *error)
+// Copies every page of the book while holding its read lock from the first page to the last,
+// so that a program writing the book meanwhile cannot tear the copy; a writer that holds the
+// book is waited for, up to BusyWaitMs or the deadline.
+bool copyPages(sqlite3 *source, sqlite3 *target, const QDeadlineTimer &deadline, QString *error)
 {
+    if (sqlite3_exec(source, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(source));
+        sqlite3_exec(source, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
     sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
     if (!backup) {
         *error = QString::fromUtf8(sqlite3_errmsg(target));
+        sqlite3_exec(source, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
-    QElapsedTimer waited;
-    waited.start();
     int rc = SQLITE_OK;
-    do {
-        rc = sqlite3_backup_step(backup, -1);
-        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited.elapsed() < BusyWaitMs)
-            QThread::msleep(50);
-        else
+    bool late = false;
+    while ((rc = sqlite3_backup_step(backup, PagesPerStep)) == SQLITE_OK) {
+        if (deadline.hasExpired()) {
+            late = true;
             break;
-    } while (true);
+        }
+    }
     sqlite3_backup_finish(backup);
+    sqlite3_exec(source, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (late) {
+        *error = tooLate();
+        return false;
+    }
     if (rc != SQLITE_DONE) {
         *error = QString::fromUtf8(sqlite3_errstr(rc));
         return false;
@@ -92,31 +113,39 @@ bool copyPages(sqlite3 *source, sqlite3 *target, QString *error)
     return true;
 }
 
+// Lets a long check of the copy give up once the deadline has passed.
+int stopWhenLate(void *deadline)
+{
+    return static_cast<const QDeadlineTimer *>(deadline)->hasExpired() ? 1 : 0;
+}
+
 void removeWithJournal(const QByteArray &path)
 {
     ::unlink(path.constData());
     ::unlink((path + "-journal").constData());
 }
 
-bool writeCheckedCopy(const QString &bookPath, const QString &partPath, QString *error)
+bool writeCheckedCopy(const QString &bookPath, const QString &partPath, const QDeadlineTimer &deadline, QString *error)
 {
     // Opened for writing when allowed, so that a journal left by a crashed writer is rolled back
     // rather than copied as if it were not there.
-    Connection source(bookPath, SQLITE_OPEN_READWRITE);
+    Connection source(bookPath, SQLITE_OPEN_READWRITE, busyWaitWithin(deadline));
     if (!source.ok()) {
         *error = source.error();
         return false;
     }
-    Connection target(partPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    Connection target(partPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyWaitWithin(deadline));
     if (!target.ok()) {
         *error = target.error();
         return false;
     }
     sqlite3_exec(target.db(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (!copyPages(source.db(), target.db(), error))
+    if (!copyPages(source.db(), target.db(), deadline, error))
         return false;
+    if (!deadline.isForever())
+        sqlite3_progress_handler(target.db(), 1000, stopWhenLate, const_cast<QDeadlineTimer *>(&deadline));
     if (!quickCheck(target.db())) {
-        *error = QStringLiteral("备份副本检查未通过");
+        *error = deadline.hasExpired() ? tooLate() : QStringLiteral("备份副本检查未通过");
         return false;
     }
     return true;
@@ -124,13 +153,13 @@ bool writeCheckedCopy(const QString &bookPath, const QString &partPath, QString 
 
 } // namespace
 
-bool copy(const QString &bookPath, const QString &target, QString *errorText)
+bool copy(const QString &bookPath, const QString &target, QString *errorText, QDeadlineTimer deadline)
 {
     QString error;
     const QString partPath = target + QStringLiteral(".part");
     const QByteArray part = QFile::encodeName(partPath);
     removeWithJournal(part);
-    bool done = writeCheckedCopy(bookPath, partPath, &error);
+    bool done = writeCheckedCopy(bookPath, partPath, deadline, &error);
     if (done && std::rename(part.constData(), QFile::encodeName(target).constData()) != 0) {
         error = QString::fromLocal8Bit(std::strerror(errno));
         done = false;
@@ -149,7 +178,7 @@ bool passesQuickCheck(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return false;
-    Connection book(path, SQLITE_OPEN_READONLY);
+    Connection book(path, SQLITE_OPEN_READONLY, BusyWaitMs);
     return book.ok() && quickCheck(book.db());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QString>
 
 // Whole, consistent copies of book files. A copy is taken through the engine while it holds a
@@ -8,8 +9,9 @@
 namespace BookSnapshot {
 
 // False (with the reason in errorText) when the copy could not be made whole; nothing is left
-// at the target or beside it then.
-bool copy(const QString &bookPath, const QString &target, QString *errorText = nullptr);
+// at the target or beside it then. A copy that has not arrived by the deadline is given up.
+bool copy(const QString &bookPath, const QString &target, QString *errorText = nullptr,
+          QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
 // The engine's quick check of a book file: true when it reads as a whole, undamaged database.
 bool passesQuickCheck(const QString &path);

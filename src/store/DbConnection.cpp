@@ -1,6 +1,7 @@
 #include "DbConnection.h"
 
 #include "app/ProblemReport.h"
+#include "store/AmountSum.h"
 #include "store/EngineMessage.h"
 
 #include <QFile>
@@ -29,6 +30,10 @@ bool DbConnection::open(const QString &file)
     int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, busyTimeout);
+        if (!AmountSum::installIn(db))
+            rc = sqlite3_errcode(db);
+    }
+    if (rc == SQLITE_OK) {
         // Reading the schema is what tells a damaged or foreign file from a database.
         rc = sqlite3_exec(db,
                           "SELECT count(*) FROM sqlite_master;"

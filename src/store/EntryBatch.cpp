@@ -1,5 +1,6 @@
 #include "EntryBatch.h"
 
+#include "app/AmountRange.h"
 #include "app/TextHelpers.h"
 #include "store/BookDatabase.h"
 #include "store/EntryStore.h"
@@ -37,6 +38,11 @@ qint64 EntryBatch::add(const TypedEntry &entry)
     if (!m_insert.isValid()) {
         if (book.isOpen())
             book.reportError(m_insert);
+        return 0;
+    }
+    // The importers refuse such an amount with a message of their own first; this is the last guard.
+    if (!AmountRange::contains(entry.amount)) {
+        book.reportError(AmountRange::refusal(QString::number(entry.amount, 'g', 15)));
         return 0;
     }
     const EntryValues values = EntryStore::valuesOf(entry.kind, entry.amount, entry.when, entry.note, entry.person);

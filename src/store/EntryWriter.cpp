@@ -1,5 +1,6 @@
 #include "EntryWriter.h"
 
+#include "app/AmountRange.h"
 #include "store/BookDatabase.h"
 #include "store/EntryStore.h"
 #include "store/Transaction.h"
@@ -21,7 +22,7 @@ qint64 EntryWriter::add(const TypedEntry &entry)
 
 bool EntryWriter::modify(qint64 number, const TypedEntry &entry)
 {
-    if (!m_book.ensureOpen())
+    if (!m_book.ensureOpen() || !isInRange(entry))
         return false;
     Transaction transaction(m_book.connection());
     return transaction.isActive()
@@ -31,8 +32,19 @@ bool EntryWriter::modify(qint64 number, const TypedEntry &entry)
 
 qint64 EntryWriter::insertCounted(const TypedEntry &entry)
 {
+    if (!isInRange(entry))
+        return 0;
     const qint64 number = EntryStore(m_book).insert(entry.kind, entry.amount, entry.when, entry.note, entry.person);
     return number > 0 && countUses(entry) ? number : 0;
+}
+
+bool EntryWriter::isInRange(const TypedEntry &entry)
+{
+    if (AmountRange::contains(entry.amount))
+        return true;
+    // Every way in refuses such an amount with its own message first; this is the last guard.
+    m_book.connection().reportError(AmountRange::refusal(QString::number(entry.amount, 'g', 15)));
+    return false;
 }
 
 bool EntryWriter::countUses(const TypedEntry &entry)

@@ -5,7 +5,8 @@
 class BookDatabase;
 
 // Saves entries the way the program saves what a user typed: the row of home_sz and the usage
-// counters of its amount, note and person, stored together or not at all.
+// counters of its amount, note and person, stored together or not at all. An amount outside
+// AmountRange is refused (and said); the ways in check it first with a message of their own.
 class EntryWriter
 {
 public:
@@ -19,6 +20,7 @@ public:
     // Importers that store many entries as one action use EntryBatch, which counts the same.
 
 private:
+    bool isInRange(const TypedEntry &entry);
     qint64 insertCounted(const TypedEntry &entry);
     bool countUses(const TypedEntry &entry);
 

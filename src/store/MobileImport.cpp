@@ -1,7 +1,7 @@
 #include "MobileImport.h"
 
+#include "app/AmountRange.h"
 #include "app/DateTexts.h"
-#include "app/TextHelpers.h"
 #include "store/BookDatabase.h"
 #include "store/Transaction.h"
 
@@ -11,7 +11,7 @@ MobileImport::MobileImport(BookDatabase &book) : m_book(book)
 EntryValues MobileImport::valuesOf(const MobileImportRow &row, const QString &person, const QDateTime &importTime)
 {
     const QDateTime moment = parseMoment(row.date);
-    const double amount = parseNumber(row.amount);
+    const double amount = AmountRange::read(row.amount).value_or(0.0);
     const bool income = row.kind == QStringLiteral("收入");
 
     EntryValues values;
@@ -26,9 +26,30 @@ EntryValues MobileImport::valuesOf(const MobileImportRow &row, const QString &pe
     return values;
 }
 
-bool MobileImport::run(const QList<MobileImportRow> &rows, const QString &person, const QDateTime &importTime)
+QString MobileImport::refusalOf(const QList<MobileImportRow> &rows)
 {
-    if (rows.isEmpty() || !m_book.ensureOpen())
+    for (const MobileImportRow &row : rows) {
+        QString refusal;
+        if (!AmountRange::read(row.amount, &refusal))
+            return QStringLiteral(
+                       "手机记录(日期 %1,说明 %2)的%3\n\n没有导入任何记录。取消勾选这条记录后可以导入其余的记录。")
+                .arg(row.date, row.description, refusal);
+    }
+    return QString();
+}
+
+bool MobileImport::run(const QList<MobileImportRow> &rows, const QString &person, const QDateTime &importTime,
+                       QString *refusal)
+{
+    if (rows.isEmpty())
+        return false;
+    const QString refused = refusalOf(rows);
+    if (!refused.isEmpty()) {
+        if (refusal)
+            *refusal = refused;
+        return false;
+    }
+    if (!m_book.ensureOpen())
         return false;
     Transaction transaction(m_book.connection());
     if (!transaction.isActive())

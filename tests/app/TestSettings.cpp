@@ -219,6 +219,13 @@ void TestSettings::filesOfOtherWritersAreExtended_data()
         << "[棠溪舟家庭记账软件]\r\n数据库文件名=home.mdb\r\n位置=0\r\n\r\n[软件升级]\r\nurl=x";
     QTest::newRow("other section only, no final break") << "[软件升级]\r\nurl=x"
                                                         << "[软件升级]\r\nurl=x\r\n[棠溪舟家庭记账软件]\r\n位置=0\r\n";
+    // A carriage return alone is no line break: a section written after it would join its line.
+    QTest::newRow("other section ending in a carriage return")
+        << "[软件升级]\r\nurl=x\r"
+        << "[软件升级]\r\nurl=x\r\n[棠溪舟家庭记账软件]\r\n位置=0\r\n";
+    QTest::newRow("last key ending in a carriage return")
+        << "[棠溪舟家庭记账软件]\r\n数据库文件名=home.mdb\r"
+        << "[棠溪舟家庭记账软件]\r\n数据库文件名=home.mdb\r\n位置=0\r\n";
 }
 
 void TestSettings::filesOfOtherWritersAreExtended()

@@ -1,11 +1,16 @@
+#include "app/AmountRange.h"
 #include "app/DateTexts.h"
 #include "app/FileNames.h"
 #include "app/TextHelpers.h"
+#include "app/WholeYuan.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
+#include <optional>
 
 class TestTextHelpers : public QObject
 {
@@ -22,6 +27,9 @@ private slots:
     void amountText();
     void parseNumber_data();
     void parseNumber();
+    void amountRange_data();
+    void amountRange();
+    void wholeYuanSaturates();
     void textPieces();
     void padding();
     void fileNames_data();
@@ -158,6 +166,10 @@ void TestTextHelpers::amountText_data()
     QTest::newRow("zero") << 0.0 << "0";
     QTest::newRow("large exponent") << 1e15 << "1e+015";
     QTest::newRow("small exponent") << 1.5e-7 << "1.5e-007";
+    QTest::newRow("largest double") << 1.7976931348623157e308 << "1.797693134862e+308";
+    QTest::newRow("infinity shows the largest double") << qInf() << "1.797693134862e+308";
+    QTest::newRow("negative infinity") << -qInf() << "-1.797693134862e+308";
+    QTest::newRow("no number shows 0") << qQNaN() << "0";
 }
 
 void TestTextHelpers::amountText()
@@ -187,6 +199,61 @@ void TestTextHelpers::parseNumber()
     QFETCH(QString, text);
     QFETCH(double, value);
     QCOMPARE(::parseNumber(text), value);
+}
+
+void TestTextHelpers::amountRange_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("named"); // the value a refusal names
+    QTest::newRow("plain") << "12.5" << true << 12.5 << "";
+    QTest::newRow("not a number is 0") << "abc" << true << 0.0 << "";
+    QTest::newRow("leading number") << "1..5" << true << 1.0 << "";
+    QTest::newRow("just below the limit") << "999999999999.99" << true << 999999999999.99 << "";
+    QTest::newRow("negative below the limit") << "-999999999999" << true << -999999999999.0 << "";
+    QTest::newRow("too small for a double") << "1e-400" << true << 0.0 << "";
+    QTest::newRow("the limit") << "1e12" << false << 0.0 << "1e12";
+    QTest::newRow("negative limit") << "-1000000000000" << false << 0.0 << "-1000000000000";
+    QTest::newRow("too large for a double") << "1e309" << false << 0.0 << "1e309";
+    QTest::newRow("too large, negative") << " -1e309元" << false << 0.0 << "-1e309";
+    QTest::newRow("twenty digits") << "99999999999999999999元" << false << 0.0 << "99999999999999999999";
+}
+
+void TestTextHelpers::amountRange()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(double, amount);
+    QFETCH(QString, named);
+    QString refusal;
+    const std::optional<double> read = AmountRange::read(typed, &refusal);
+    QCOMPARE(read.has_value(), accepted);
+    if (accepted) {
+        QCOMPARE(*read, amount);
+        QVERIFY(refusal.isEmpty());
+        QVERIFY(AmountRange::contains(*read));
+    } else {
+        QCOMPARE(refusal, AmountRange::refusal(named));
+        QVERIFY(refusal.contains(u' ' + named + u' '));
+    }
+}
+
+void TestTextHelpers::wholeYuanSaturates()
+{
+    constexpr qint64 limit = WholeYuan::Limit;
+    QCOMPARE(WholeYuan::saturated(12345.0), 12345);
+    QCOMPARE(WholeYuan::saturated(1e308), limit);
+    QCOMPARE(WholeYuan::saturated(-qInf()), -limit);
+    QCOMPARE(WholeYuan::saturated(qQNaN()), 0);
+    QCOMPARE(WholeYuan::add(limit, limit), limit);
+    QCOMPARE(WholeYuan::add(-limit, -1), -limit);
+    QCOMPARE(WholeYuan::add(std::numeric_limits<qint64>::max(), 1), limit);
+    QCOMPARE(WholeYuan::add(40, -2), 38);
+    QCOMPARE(WholeYuan::multiply(limit, 31), limit);
+    QCOMPARE(WholeYuan::multiply(-limit / 2, 31), -limit);
+    QCOMPARE(WholeYuan::multiply(std::numeric_limits<qint64>::max(), -2), -limit);
+    QCOMPARE(WholeYuan::multiply(1000, 31), 31000);
 }
 
 void TestTextHelpers::textPieces()

@@ -1,3 +1,4 @@
+#include "app/AmountRange.h"
 #include "bill/BillFingerprint.h"
 #include "bill/BillPlanner.h"
 #include "bill/BillSummary.h"
@@ -70,6 +71,8 @@ class TestBillPlanning : public QObject
 private slots:
     void alipayRows();
     void weChatRows();
+    void amountsOutsideTheRangeAreRefused_data();
+    void amountsOutsideTheRangeAreRefused();
     void rowsInTheBookAreKnown();
     void fingerprintsTellRowsApart();
     void bookRulesComeFirst();
@@ -125,13 +128,48 @@ void TestBillPlanning::alipayRows()
             {BillRowState::Import, true, true, In, 1500, QStringLiteral("退款"), QStringLiteral("原交易不在")},
             {BillRowState::BadAmount, false, false, Out, 0, QStringLiteral("餐饮"), QStringLiteral("“十元”")},
             {BillRowState::BadAmount, false, false, Out, 0, QStringLiteral("餐饮"),
-             QStringLiteral("超出范围：1000000000000.00")},
+             AmountRange::refusal(QStringLiteral("1000000000000.00"))},
             {BillRowState::BadTime, false, false, Out, 0, QStringLiteral("餐饮"), QStringLiteral("2024-13-01")},
             {BillRowState::Import, true, true, Out, 6600, QStringLiteral("宠物"), QString()},
         });
     QCOMPARE(plan.rows.at(4).refunds, QList<int>{5});
     QVERIFY(plan.settlesWithoutEntry(6));
     QVERIFY(!plan.settlesWithoutEntry(4)); // imported, and its refund with it
+}
+
+void TestBillPlanning::amountsOutsideTheRangeAreRefused_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<qint64>("cents"); // -1: refused
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("just inside") << QStringLiteral("999999999999.99") << qint64(99999999999999) << QString();
+    QTest::newRow("the limit") << QStringLiteral("￥1,000,000,000,000") << qint64(-1)
+                               << AmountRange::refusal(QStringLiteral("￥1,000,000,000,000"));
+    QTest::newRow("below minus the limit")
+        << QStringLiteral("-1000000000000.5") << qint64(-1) << AmountRange::refusal(QStringLiteral("-1000000000000.5"));
+    const QString tooLongForADouble = QStringLiteral("1") + QString(400, u'0');
+    QTest::newRow("too long for a double")
+        << tooLongForADouble << qint64(-1) << AmountRange::refusal(tooLongForADouble);
+    QTest::newRow("exponent") << QStringLiteral("1e309") << qint64(-1) << QStringLiteral("“1e309”");
+}
+
+// Never 0 or infinity in the book: a refused amount is named in the row's reason.
+void TestBillPlanning::amountsOutsideTheRangeAreRefused()
+{
+    QFETCH(QString, amount);
+    QFETCH(qint64, cents);
+    QFETCH(QString, reasonPart);
+    const BillRow bill = row(1, QStringLiteral("餐饮美食"), QStringLiteral("面馆"), QStringLiteral("支出"), amount,
+                             QStringLiteral("交易成功"));
+    const BillPlan plan = BillPlanner(NoteRules(), nullptr).plan(BillSource::Alipay, {bill}, QStringLiteral("妈妈"));
+    QCOMPARE(plan.rows.size(), 1);
+    const PlannedBillRow &got = plan.rows.first();
+    QVERIFY(got.state == (cents < 0 ? BillRowState::BadAmount : BillRowState::Import));
+    QVERIFY2(got.reason.contains(reasonPart), qPrintable(got.reason));
+    if (cents >= 0)
+        QCOMPARE(got.cents, cents);
+    else // such a row is told apart by its text, having no cents
+        QVERIFY(BillFingerprint::keyOf(BillSource::Alipay, bill).contains(amount));
 }
 
 void TestBillPlanning::weChatRows()

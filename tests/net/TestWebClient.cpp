@@ -40,7 +40,8 @@ void TestWebClient::returnsBodyBytesAsSent()
 {
     LoopbackHttpServer server;
     // Bytes are handed over untouched: GBK text, a zero byte and what follows it.
-    const QByteArray body = QByteArray("[\xcc\xc4\xcf\xaa]\r\nkey=1\0tail", 20);
+    static const char bytes[] = "[\xcc\xc4\xcf\xaa]\r\nkey=1\0tail";
+    const QByteArray body(bytes, sizeof bytes - 1);
     server.serve(QStringLiteral("/ver/homever.txt"), body);
 
     const WebReply reply = webGet(server.url(QStringLiteral("/ver/homever.txt")));

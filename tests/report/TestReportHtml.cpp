@@ -1,5 +1,6 @@
 #include "TempHome.h"
 #include "app/TextHelpers.h"
+#include "app/WholeYuan.h"
 #include "platform/GbkCodec.h"
 #include "report/BarScale.h"
 #include "report/HtmlText.h"
@@ -216,6 +217,11 @@ void TestReportHtml::wholeAmounts_data()
     QTest::newRow("whole") << 4000.0 << qint64(4000);
     QTest::newRow("whole, negative") << -12.0 << qint64(-12);
     QTest::newRow("whole, read with 15 digits") << 123456789012345678.0 << qint64(123456789012346000);
+    // Sums of amounts no way in accepts any more saturate instead of overflowing.
+    QTest::newRow("largest double") << 1e308 << WholeYuan::Limit;
+    QTest::newRow("negative largest double") << -1e308 << -WholeYuan::Limit;
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << WholeYuan::Limit;
+    QTest::newRow("just beyond the limit") << 1e18 << WholeYuan::Limit;
 }
 
 void TestReportHtml::wholeAmounts()
@@ -239,6 +245,20 @@ void TestReportHtml::barWidths_data()
     QTest::newRow("whole") << QList<qint64>{900} << qint64(1900) << 240.0 << 95.0 << QStringLiteral("12%");
     QTest::newRow("keyword factor") << QList<qint64>{2500} << qint64(3500) << 2500.0 << 100.0
                                     << QStringLiteral("71.43%");
+    // Never a negative bar, never one longer than the factor, whatever the sums.
+    QTest::newRow("negative sum") << QList<qint64>{4000, -3000} << qint64(5000) << -3000.0 << 95.0
+                                  << QStringLiteral("0%");
+    QTest::newRow("only negative sums") << QList<qint64>{-5000, -8000} << qint64(-4000) << -5000.0 << 95.0
+                                        << QStringLiteral("0%");
+    QTest::newRow("scale of 0") << QList<qint64>{-1000} << qint64(0) << -1000.0 << 95.0 << QStringLiteral("0%");
+    QTest::newRow("saturated sums") << QList<qint64>{std::numeric_limits<qint64>::max(), 0} << WholeYuan::Limit + 1000
+                                    << 1e308 << 95.0 << QStringLiteral("95%");
+    QTest::newRow("huge negative beside nothing") << QList<qint64>{0, std::numeric_limits<qint64>::min()}
+                                                  << qint64(1000) << -1e308 << 95.0 << QStringLiteral("0%");
+    QTest::newRow("infinite amount") << QList<qint64>{100} << qint64(1100) << std::numeric_limits<double>::infinity()
+                                     << 100.0 << QStringLiteral("100%");
+    QTest::newRow("no number") << QList<qint64>{100} << qint64(1100) << std::numeric_limits<double>::quiet_NaN()
+                               << 100.0 << QStringLiteral("0%");
 }
 
 void TestReportHtml::barWidths()

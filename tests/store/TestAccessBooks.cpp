@@ -1,5 +1,6 @@
 #include "LegacyFixtures.h"
 #include "TempHome.h"
+#include "app/AmountRange.h"
 #include "store/AccessBookConverter.h"
 #include "store/AccessFormat.h"
 #include "store/AccessReader.h"
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <limits>
 
 // Books written by the Windows version, described one by one in the README beside them.
 const QString FixtureDir = QStringLiteral(LEGACY_ACCESS_FIXTURES);
@@ -143,6 +145,8 @@ private slots:
     void failureLeavesTheOriginal_data();
     void failureLeavesTheOriginal();
     void takenKeptNameIsNotOverwritten();
+    void amountsOutOfRangeAreNotConverted_data();
+    void amountsOutOfRangeAreNotConverted();
 
 private:
     // Copies a fixture into the book directory under the file name.
@@ -546,6 +550,56 @@ void TestAccessBooks::takenKeptNameIsNotOverwritten()
     QCOMPARE(fileHash(result.keptOriginal), fileHash(fixture(QStringLiteral("family-2012.mdb"))));
     QCOMPARE(fileHash(earlier), fileHash(fixture(QStringLiteral("protected.mdb"))));
     QCOMPARE(Book(path).value(QStringLiteral("SELECT count(*) FROM home_sz")).toInt(), 40);
+}
+
+namespace {
+
+// Replaces every stored copy of one double in an Access file by another.
+bool replaceDouble(const QString &path, double from, double to)
+{
+    QFile file(path);
+    if (!file.setPermissions(file.permissions() | QFile::WriteOwner) || !file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    QByteArray fromBytes(sizeof(double), '\0');
+    QByteArray toBytes(sizeof(double), '\0');
+    qToLittleEndian(from, fromBytes.data());
+    qToLittleEndian(to, toBytes.data());
+    if (!bytes.contains(fromBytes))
+        return false;
+    bytes.replace(fromBytes, toBytes);
+    return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+void TestAccessBooks::amountsOutOfRangeAreNotConverted_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("largest double") << 1e308 << QStringLiteral("1e+308");
+    QTest::newRow("the limit") << -1e12 << QStringLiteral("-1000000000000");
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QStringLiteral("inf");
+    QTest::newRow("no number") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("nan");
+}
+
+void TestAccessBooks::amountsOutOfRangeAreNotConverted()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, named);
+    const QString path = place(QStringLiteral("family-2012.mdb"), QStringLiteral("home.mdb"));
+    // Entry 16 is the only one of 1500.75 (its usage counter holds the amount too).
+    QVERIFY(replaceDouble(path, 1500.75, amount));
+    const QByteArray before = fileHash(path);
+
+    const AccessConversion result = AccessBookConverter().convert(path);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.message.contains(QStringLiteral("超出范围的金额")), qPrintable(result.text()));
+    QVERIFY(result.message.contains(path));
+    QVERIFY2(result.detail.contains(QStringLiteral("编号 16")), qPrintable(result.detail));
+    QVERIFY2(result.detail.contains(AmountRange::refusal(named)), qPrintable(result.detail));
+    QCOMPARE(fileHash(path), before);
+    QCOMPARE(filesIn(m_home->bookDir()), QStringList(QStringLiteral("home.mdb")));
 }
 
 QTEST_GUILESS_MAIN(TestAccessBooks)

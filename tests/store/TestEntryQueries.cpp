@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 #include "TestBook.h"
 #include "store/EntryQueries.h"
+#include "store/SqlStatement.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +42,8 @@ private slots:
     void oneEntryByNumber();
     void latestKeysAndSums();
     void damagedTableIsReported();
+    void sumsNeverOverflow_data();
+    void sumsNeverOverflow();
 };
 
 void TestEntryQueries::selections_data()
@@ -128,6 +131,45 @@ void TestEntryQueries::damagedTableIsReported()
     dialogs.answerOk();
     QVERIFY(!queries.latestKeys(EntryQueries::Key::Year));
     QCOMPARE(dialogs.shown().size(), 3);
+}
+
+void TestEntryQueries::sumsNeverOverflow_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("result");
+    const QString values = QStringLiteral("(select column1 as x from (values %1))");
+    auto sum = [&](const char *function, const char *rows) {
+        return QStringLiteral("select %1(x) from ").arg(QLatin1String(function)) + values.arg(QLatin1String(rows));
+    };
+    QTest::newRow("amounts") << sum("sum", "(12.5),(0.25),(null)") << QVariant(12.75);
+    QTest::newRow("whole numbers stay whole") << sum("sum", "(2),(3)") << QVariant(qint64(5));
+    QTest::newRow("no value is null") << sum("sum", "(null)") << QVariant();
+    QTest::newRow("total of no value") << sum("total", "(null)") << QVariant(0.0);
+    QTest::newRow("beyond the largest double") << sum("sum", "(1e308),(1e308)") << QVariant(1.7976931348623157e308);
+    QTest::newRow("back within range") << sum("total", "(1e308),(1e308),(-1.5e308)") << QVariant(0.5e308);
+    QTest::newRow("infinities") << sum("sum", "(9e999),(-9e999),(5.0)") << QVariant(5.0);
+    QTest::newRow("whole numbers beyond 64 bits")
+        << sum("sum", "(9223372036854775807),(1)") << QVariant(9223372036854775808.0);
+    QTest::newRow("window") << QStringLiteral("select group_concat(s) from (select sum(x) over (order by x rows 1 "
+                                              "preceding) as s from ")
+            + values.arg(QLatin1String("(1e308),(1e308),(1.0)"))
+            + u')' << QVariant(QStringLiteral("1.0,1.0e+308,1.79769313486232e+308"));
+}
+
+void TestEntryQueries::sumsNeverOverflow()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariant, result);
+    QTemporaryDir dir;
+    TestBook book(dir.path());
+    SqlStatement statement = book.book().connection().prepare(sql);
+    QVERIFY2(statement.next(), qPrintable(statement.errorText()));
+    const QVariant value = statement.value(0);
+    QCOMPARE(value.typeId(), result.typeId());
+    if (result.typeId() == QMetaType::Double)
+        QVERIFY2(qFuzzyCompare(value.toDouble(), result.toDouble()), qPrintable(value.toString()));
+    else
+        QCOMPARE(value, result);
 }
 
 QTEST_MAIN(TestEntryQueries)

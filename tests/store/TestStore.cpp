@@ -2,6 +2,7 @@
 #include "FixedClock.h"
 #include "ScriptedDialogs.h"
 #include "TestBook.h"
+#include "app/AmountRange.h"
 #include "store/BookTemplate.h"
 #include "store/EntryBatch.h"
 #include "store/EntryStore.h"
@@ -41,6 +42,7 @@ private slots:
     void quotesPercentAndMarkupStayExact();
     void updateRewritesAndKeepsTheTime();
     void overLongPersonIsRefusedByTheEngine();
+    void amountOutOfRangeIsNeverSaved();
     void deletedNumbersAreNotReused();
     void peopleByUse();
     void eventsByUseStopsAtTheLimit();
@@ -211,6 +213,26 @@ void TestStore::overLongPersonIsRefusedByTheEngine()
     UsageCounters(book.book()).countPerson(name51);
     QCOMPARE(book.scalar(QStringLiteral("select count(*) from home_names")).toInt(), 1);
     QCOMPARE(dialogs.shown().size(), 1);
+}
+
+void TestStore::amountOutOfRangeIsNeverSaved()
+{
+    // The last guard behind every way in, for a caller that did not check first.
+    ScriptedDialogs dialogs;
+    TestBook book(m_dir.filePath(QStringLiteral("range")));
+    EntryWriter writer(book.book());
+    dialogs.answerOk();
+    QCOMPARE(writer.add({EntryKind::Expense, 1e300, May8, QStringLiteral("x"), QStringLiteral("妈妈")}), 0);
+    QVERIFY2(dialogs.last().text.startsWith(AmountRange::refusal(QStringLiteral("1e+300"))),
+             qPrintable(dialogs.last().text));
+    const qint64 number = writer.add({EntryKind::Income, 999999999999.5, May8, QString(), QString()});
+    QVERIFY(number > 0);
+    dialogs.answerOk();
+    QVERIFY(!writer.modify(number, {EntryKind::Income, -1e12, May8, QString(), QString()}));
+    QCOMPARE(dialogs.shown().size(), 2);
+    QCOMPARE(book.scalar(QStringLiteral("select count(*) from home_sz")).toInt(), 1);
+    QCOMPARE(book.scalar(QStringLiteral("select 我的收入 from home_sz")).toDouble(), 999999999999.5);
+    QCOMPARE(book.scalar(QStringLiteral("select count(*) from home_cyjezc")).toInt(), 0);
 }
 
 void TestStore::deletedNumbersAreNotReused()

@@ -4,21 +4,29 @@
 #include "ScriptedDialogs.h"
 #include "StartedProgram.h"
 #include "TempHome.h"
+#include "TestBook.h"
 #include "app/LedgerApp.h"
+#include "app/NextStartMessages.h"
 #include "app/Settings.h"
 #include "platform/GbkCodec.h"
 #include "store/BookDatabase.h"
+#include "store/PasswordHash.h"
+#include "ui/common/Dialogs.h"
 #include "ui/main/MainWindow.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <csignal>
+#include <memory>
 
 namespace {
 
@@ -46,7 +54,10 @@ private slots:
     void settingCannotLeaveTheBookFolder();
     void damagedBookIsLeftUntouched();
     void appearanceAndWindowStateAreRestored();
+    void terminationRunsTheExitSequence_data();
     void terminationRunsTheExitSequence();
+    void toldToEndNothingWaits();
+    void startRemovesUnfinishedBackupCopies();
 };
 
 void TestStartup::firstStartCreatesItsFiles()
@@ -175,9 +186,35 @@ void TestStartup::appearanceAndWindowStateAreRestored()
     QVERIFY(run.window.windowState() & Qt::WindowMaximized);
 }
 
+void TestStartup::terminationRunsTheExitSequence_data()
+{
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<QString>("kept"); // what the next start shows
+    QTest::newRow("nothing wrong") << QStringLiteral("none") << QString();
+    QTest::newRow("settings cannot be written") << QStringLiteral("settings") << QStringLiteral("设置没有保存");
+    QTest::newRow("backup folder blocked") << QStringLiteral("backup") << QStringLiteral("退出时的备份没有完成");
+    QTest::newRow("another program holds the book")
+        << QStringLiteral("writer") << QStringLiteral("退出时的备份没有完成");
+    QTest::newRow("a question is open") << QStringLiteral("question") << QString();
+}
+
+// Told to end, the program ends: within 5 s, whatever it would have shown goes to standard
+// error and to the next start, and nothing waits for an answer.
 void TestStartup::terminationRunsTheExitSequence()
 {
+    QFETCH(QString, trouble);
+    QFETCH(QString, kept);
     TempHome home;
+    if (trouble == QLatin1String("settings"))
+        QVERIFY(QDir().mkpath(home.settingsFile())); // a folder where the file belongs
+    if (trouble == QLatin1String("backup"))
+        writeFile(home.dataDir() + QStringLiteral("/Bak"), "a file where the backup folder belongs");
+    if (trouble == QLatin1String("question")) {
+        // The book asks for its password at start, and the question stays open.
+        std::unique_ptr<TestBook> book = TestBook::atStartLocation();
+        QVERIFY(book->book().connection().execute(QStringLiteral("update home_zbname set pass=?1"),
+                                                  {PasswordHash::hash(QStringLiteral("secret"))}));
+    }
     QProcess program;
     program.setProgram(QStringLiteral(KELVOR_LEDGER_EXE));
     program.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -186,13 +223,79 @@ void TestStartup::terminationRunsTheExitSequence()
     const QString image = home.dataDir() + QStringLiteral("/Html/pic9.gif");
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(image), 20000);
     QVERIFY(QFile::exists(home.bookDir() + QStringLiteral("home.mdb")));
+    sqlite3 *writer = nullptr;
+    if (trouble == QLatin1String("writer")) {
+        QCOMPARE(sqlite3_open(QFile::encodeName(home.bookDir() + QStringLiteral("home.mdb")).constData(), &writer),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
 
+    QElapsedTimer ending;
+    ending.start();
     ::kill(pid_t(program.processId()), SIGTERM);
     QVERIFY(program.waitForFinished(20000));
+    const qint64 took = ending.elapsed();
+    sqlite3_close(writer);
+    QVERIFY2(took < 5000, qPrintable(QString::number(took)));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(!QDir(home.dataDir() + QStringLiteral("/Html")).exists());
-    QCOMPARE(Settings(home.settingsFile(), LedgerApp::Title).read(QStringLiteral("位置")), QStringLiteral("0"));
+    if (trouble != QLatin1String("settings"))
+        QCOMPARE(Settings(home.settingsFile(), LedgerApp::Title).read(QStringLiteral("位置")), QStringLiteral("0"));
+
+    const QString keptFile = NextStartMessages::fileIn(home.dataDir());
+    QCOMPARE(QFile::exists(keptFile), !kept.isEmpty());
+    if (kept.isEmpty())
+        return;
+    QVERIFY2(contentOf(keptFile).contains(kept.toUtf8()), contentOf(keptFile).constData());
+    // The next start shows it once.
+    if (trouble == QLatin1String("settings"))
+        QVERIFY(QDir().rmdir(home.settingsFile()));
+    ScriptedDialogs dialogs;
+    dialogs.answerOk();
+    {
+        StartedProgram run;
+        QCOMPARE(dialogs.shown().size(), 1);
+        QVERIFY(dialogs.last().text.startsWith(QStringLiteral("上次退出时")));
+        QVERIFY2(dialogs.last().text.contains(kept), qPrintable(dialogs.last().text));
+        QVERIFY(!QFile::exists(keptFile));
+    }
+}
+
+void TestStartup::toldToEndNothingWaits()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    const QString keptFile = NextStartMessages::fileIn(home.path());
+    Dialogs::deferFromNowOn(keptFile);
+    Dialogs::notice(nullptr, QStringLiteral("第一条"));
+    Dialogs::engineError(QStringLiteral("第二条"));
+    const bool yes = Dialogs::confirm(nullptr, QStringLiteral("是否删除?"));
+    const QString typed = Dialogs::askLine(nullptr, QStringLiteral("请输入密码"), true);
+    Dialogs::stopDeferring();
+
+    QVERIFY(dialogs.shown().isEmpty());
+    QVERIFY(!yes);
+    QVERIFY(typed.isEmpty());
+    const QString shown = NextStartMessages::take(keptFile);
+    QVERIFY(shown.startsWith(QStringLiteral("上次退出时")));
+    QVERIFY(shown.contains(QStringLiteral("提示: 第一条")));
+    QVERIFY(shown.contains(QStringLiteral("第二条")));
+    QVERIFY(!shown.contains(QStringLiteral("是否删除")));
+    QVERIFY(NextStartMessages::take(keptFile).isEmpty());
+}
+
+void TestStartup::startRemovesUnfinishedBackupCopies()
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    const QString backups = home.dataDir() + QStringLiteral("/Bak/");
+    writeFile(backups + QStringLiteral("2012年5月5日9时.mdb.part"), "cut short");
+    writeFile(backups + QStringLiteral("2012年5月5日9时.mdb.part-journal"), "cut short");
+    writeFile(backups + QStringLiteral("2012年5月4日.mdb"), "a copy");
+    StartedProgram run;
+    run.window.runStartupTask();
+    QCOMPARE(QDir(backups).entryList(QDir::Files), QStringList{QStringLiteral("2012年5月4日.mdb")});
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "app/LedgerApp.h"
+#include "app/NextStartMessages.h"
 #include "app/ProblemReport.h"
 
 #include <QApplication>
@@ -11,6 +12,9 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -74,14 +78,64 @@ public:
     }
 };
 
+// Once the program is told to end: nothing waits for an answer.
+class DeferringDialogs final : public Dialogs
+{
+public:
+    explicit DeferringDialogs(QString keptFile) : m_keptFile(std::move(keptFile)) { }
+
+    Answer message(QWidget *, const QString &title, const QString &text, Icon, Buttons buttons) override
+    {
+        const QString shown = title + QStringLiteral(": ") + text;
+        std::fprintf(stderr, "kelvor-ledger: %s\n", shown.toLocal8Bit().constData());
+        if (buttons == Buttons::YesNo)
+            return Answer::No;
+        NextStartMessages::keep(m_keptFile, shown);
+        return Answer::Ok;
+    }
+
+    std::optional<QString> askText(QWidget *, const QString &title, const QString &, bool) override
+    {
+        std::fprintf(stderr, "kelvor-ledger: %s\n", title.toLocal8Bit().constData());
+        return std::nullopt;
+    }
+
+    std::optional<QString> askOpenFile(QWidget *, const QString &title, const QString &) override
+    {
+        std::fprintf(stderr, "kelvor-ledger: %s\n", title.toLocal8Bit().constData());
+        return std::nullopt;
+    }
+
+private:
+    QString m_keptFile;
+};
+
 Dialogs *g_override = nullptr;
+std::unique_ptr<DeferringDialogs> g_deferring;
 
 } // namespace
 
 Dialogs &Dialogs::instance()
 {
     static WidgetDialogs widgets;
+    if (g_deferring)
+        return *g_deferring;
     return g_override ? *g_override : widgets;
+}
+
+void Dialogs::deferFromNowOn(const QString &keptFile)
+{
+    g_deferring = std::make_unique<DeferringDialogs>(keptFile);
+}
+
+bool Dialogs::isDeferring()
+{
+    return g_deferring != nullptr;
+}
+
+void Dialogs::stopDeferring()
+{
+    g_deferring.reset();
 }
 
 void Dialogs::setInstance(Dialogs *dialogs)

@@ -32,6 +32,15 @@ public:
     // Replaces the dialogs of the program; nullptr restores the real ones. Not owned.
     static void setInstance(Dialogs *dialogs);
 
+    // Once the program is told to end, nothing may wait for anyone: from then on every message
+    // goes to standard error and is kept in the file for the next start (NextStartMessages),
+    // and every question is answered No (a text question is cancelled) at once. A close by the
+    // user never gets here and shows its messages.
+    static void deferFromNowOn(const QString &keptFile);
+    static bool isDeferring();
+    // Back to showing (for tests, which run several programs in one).
+    static void stopDeferring();
+
     // Conveniences for the common forms.
     static void notice(QWidget *parent, const QString &text, const QString &title = QStringLiteral("提示"));
     static bool confirm(QWidget *parent, const QString &text, const QString &title = QStringLiteral("询问"),

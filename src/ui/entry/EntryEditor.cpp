@@ -1,5 +1,6 @@
 #include "EntryEditor.h"
 
+#include "app/AmountRange.h"
 #include "app/Clock.h"
 #include "app/DateTexts.h"
 #include "app/LedgerApp.h"
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -337,16 +339,22 @@ void EntryEditor::onOk()
         m_amountBox->setFocus();
         return;
     }
+    QString refusal;
+    const std::optional<double> amount = AmountRange::read(m_amountBox->text(), &refusal);
+    if (!amount) {
+        Dialogs::notice(this, refusal);
+        m_amountBox->setFocus();
+        return;
+    }
     const QString note = normaliseNote(m_noteBox->toPlainText());
     m_noteBox->setPlainText(note);
-    const double amount = parseNumber(m_amountBox->text());
     const EntryKind kind = this->kind();
     const QDateTime when = m_datePicker->dateTime();
     const QString person = EntryStore::personOrUnknown(m_personBox->currentText());
 
     // The entry and its counters are stored together or not at all. On a failure the engine has
     // told the user why, and the window keeps everything typed so that it can be saved again.
-    const TypedEntry entry{kind, amount, when, note, person};
+    const TypedEntry entry{kind, *amount, when, note, person};
     EntryWriter writer(m_book);
     const bool saved = m_mode == Mode::Add ? writer.add(entry) > 0 : writer.modify(m_entryNumber, entry);
     if (!saved)

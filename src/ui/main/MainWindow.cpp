@@ -4,10 +4,12 @@
 #include "app/DateTexts.h"
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
+#include "app/NextStartMessages.h"
 #include "app/StoragePaths.h"
 #include "net/ServiceAddresses.h"
 #include "platform/ExitSignals.h"
 #include "report/ReportImages.h"
+#include "store/BookBackups.h"
 #include "store/BookDatabase.h"
 #include "store/BookTemplate.h"
 #include "store/EntryStore.h"
@@ -35,13 +37,14 @@
 #include "ui/online/SharePage.h"
 #include "ui/online/UpdateCheck.h"
 #include "ui/online/UserManual.h"
-#include "ui/options/ExitBackup.h"
+#include "ui/options/ExitSequence.h"
 #include "ui/options/OptionsWindow.h"
 #include "ui/stats/StatisticsWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -94,7 +97,12 @@ MainWindow::MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
 
     m_exitSignals = new ExitSignals(this);
     connect(m_exitSignals, &ExitSignals::exitRequested, this, &MainWindow::closeFromSignal);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::shutDown);
+    // The desktop session quitting the program is being told to end as much as a signal is.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!m_shutDown)
+            beginForcedExit();
+        shutDown();
+    });
 
     m_updateCheck = new UpdateCheck(m_app, this, m_noticeLabel, this);
     m_updateCheck->setObjectName(QStringLiteral("updateCheck"));
@@ -295,6 +303,7 @@ void MainWindow::start()
         BookRecovery::settle(this, m_book);
     showDateLine();
     updateCaption();
+    showMessagesOfLastExit();
     QTimer::singleShot(0, this, &MainWindow::runStartupTask);
     if (BookAccess::check(this, m_book)) {
         m_list->fill();
@@ -336,6 +345,13 @@ void MainWindow::prepareBookFile()
         Dialogs::engineError(failure);
 }
 
+void MainWindow::showMessagesOfLastExit()
+{
+    const QString messages = NextStartMessages::take(NextStartMessages::fileIn(m_app.dataDir));
+    if (!messages.isEmpty())
+        Dialogs::notice(this, messages);
+}
+
 void MainWindow::showDateLine()
 {
     const QDateTime today = Clock::current();
@@ -354,6 +370,8 @@ void MainWindow::runStartupTask()
         m_views->check(ViewChoicePanel::View(view));
     m_app.htmlDir = m_app.reportDir();
     ReportImages::writeTo(m_app.htmlDir);
+    // Copies that an exit cut short left unfinished take room and serve nobody.
+    BookBackups(m_app.backupDir()).removeUnfinishedCopies();
     m_navigation->highlightFirst();
     restoreAppearance();
     restoreWindowState();
@@ -598,7 +616,7 @@ void MainWindow::shutDown()
         return;
     m_shutDown = true;
     m_updateCheck->stop();
-    ExitBackup(m_app, m_book).run(this);
+    ExitSequence(m_app, m_book).run(this, m_forcedExit ? m_exitDeadline : QDeadlineTimer(QDeadlineTimer::Forever));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -617,14 +635,27 @@ void MainWindow::closeEvent(QCloseEvent *event)
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
-void MainWindow::closeFromSignal()
+void MainWindow::beginForcedExit()
 {
     m_forcedExit = true;
-    // Dialogs that are open when the program is told to end are dismissed first.
+    m_exitDeadline = QDeadlineTimer(ForcedExitMs);
+    Dialogs::deferFromNowOn(NextStartMessages::fileIn(m_app.dataDir));
+}
+
+void MainWindow::closeFromSignal()
+{
+    if (m_forcedExit)
+        return;
+    beginForcedExit();
+    // Questions open when the program is told to end are answered No. The window closes once
+    // the code that asked them has gone on, so that the book is not closed under its feet.
     while (QWidget *modal = QApplication::activeModalWidget()) {
-        modal->close();
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
         if (QApplication::activeModalWidget() == modal)
             break;
     }
-    close();
+    QTimer::singleShot(0, this, &MainWindow::close);
 }

@@ -3,6 +3,7 @@
 #include "ui/common/SingleWindows.h"
 #include "ui/stats/StatisticsState.h"
 
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -39,6 +40,9 @@ class MainWindow : public QMainWindow
 public:
     static constexpr int DesignWidth = 890;
     static constexpr int DesignHeight = 556;
+    // How long the exit may take once the program is told to end; session managers and
+    // service managers kill a program that takes much longer.
+    static constexpr int ForcedExitMs = 4000;
 
     MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -105,7 +109,9 @@ private:
     void onDateRangeRequested(const QDate &start, const QDate &end);
     void onMonthRequested(const QString &monthKey);
     void exitProgram();
+    void beginForcedExit();
     void closeFromSignal();
+    void showMessagesOfLastExit();
     void onUpdaterStarted();
     void onBookChanged();
     // The open book's most used notes, offered as one-tap notes on the phone page.
@@ -115,7 +121,10 @@ private:
     LedgerApp &m_app;
     BookDatabase &m_book;
     bool m_shutDown = false;
+    // Told to end (a signal, the session quitting): the exit shows nothing and keeps within
+    // the deadline, the backup's wait for another writer included.
     bool m_forcedExit = false;
+    QDeadlineTimer m_exitDeadline;
 
     QWidget *m_client = nullptr; // the client area that holds every control
     QLabel *m_bannerLeft = nullptr;

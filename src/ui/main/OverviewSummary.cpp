@@ -1,6 +1,7 @@
 #include "OverviewSummary.h"
 
 #include "app/TextHelpers.h"
+#include "app/WholeYuan.h"
 
 #include <cmath>
 
@@ -9,8 +10,8 @@ namespace OverviewSummary {
 qint64 wholeYuan(double sum)
 {
     if (!std::isfinite(sum))
-        return 0;
-    return qint64(std::trunc(QString::number(sum, 'g', 15).toDouble()));
+        return WholeYuan::saturated(sum);
+    return WholeYuan::saturated(std::trunc(QString::number(sum, 'g', 15).toDouble()));
 }
 
 QString monthTitle(const QString &monthKey)
@@ -78,7 +79,7 @@ QString monthTip(const QString &monthKey, qint64 expense, qint64 income, bool fi
         + QStringLiteral(" 平均每日支出:") + number(dailyExpense) + QStringLiteral(" (") + number(expenseDays)
         + QStringLiteral("Days)");
     if (firstBlock)
-        tip += QStringLiteral(" 预计全月支出:") + number(dailyExpense * monthDays);
+        tip += QStringLiteral(" 预计全月支出:") + number(WholeYuan::multiply(dailyExpense, monthDays));
     tip += QStringLiteral("<br>总收入:") + padRight(number(income), 5) + QStringLiteral(" 平均每日收入:")
         + number(dailyIncome) + QStringLiteral(" (") + number(monthDays) + QStringLiteral("Days)");
     return tip;

@@ -407,10 +407,15 @@ void MobileEntriesWindow::importChecked()
         return;
     }
     const QString person = PhoneStore::personOf(m_knownPhones, m_listedPhone);
-    // Nothing is stored when the engine refuses a row (it has said why); the window stays, so
-    // that the same rows can be imported again.
-    if (!MobileImport(m_book).run(rows, person, Clock::current()))
+    // Nothing is stored when an amount lies outside the program's range (said here) or the
+    // engine refuses a row (it has said why); the window stays, so that the rows can be
+    // imported again.
+    QString refusal;
+    if (!MobileImport(m_book).run(rows, person, Clock::current(), &refusal)) {
+        if (!refusal.isEmpty())
+            Dialogs::notice(this, refusal);
         return;
+    }
     emit entriesImported();
     QCoreApplication::processEvents();
     close();

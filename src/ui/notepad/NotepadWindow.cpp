@@ -152,10 +152,12 @@ void NotepadWindow::closeEvent(QCloseEvent *event)
 {
     // Compared with what this window loaded: a note saved meanwhile by another copy of the
     // program is not overwritten by a window that was left unchanged.
+    // When the program is told to end, nobody can be asked: what was typed is saved, never lost.
     const QString typed = m_textBox->toPlainText();
     if (typed != m_loadedText
-        && Dialogs::confirm(this, QStringLiteral("内容已被改变,是否保存?"), QStringLiteral("询问"),
-                            Dialogs::Icon::Information)) {
+        && (Dialogs::isDeferring()
+            || Dialogs::confirm(this, QStringLiteral("内容已被改变,是否保存?"), QStringLiteral("询问"),
+                                Dialogs::Icon::Information))) {
         if (!m_store.writeNote(typed, entryDateText(Clock::current()))) {
             // The engine has said why; the text stays here to be saved again.
             event->ignore();

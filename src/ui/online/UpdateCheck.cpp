@@ -184,7 +184,9 @@ void UpdateCheck::onNoticeClicked()
 
 bool UpdateCheck::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_noticeLabel && event->type() == QEvent::MouseButtonRelease
+    // The type first: the label is also watched while it is being destroyed, when it is no
+    // longer a label that the pointer may be read as.
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_noticeLabel
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         onNoticeClicked();
         return true;

@@ -9,10 +9,12 @@
 #include <cmath>
 
 BarChart::BarChart(QWidget *parent)
-    : QChartView(parent), m_chart(new QChart), m_series(new QBarSeries), m_categoryAxis(new QBarCategoryAxis),
+    // Given to the view when it is made: a chart set later would replace a default one that
+    // the view lets go of without deleting it. The view owns the chart, the chart its series
+    // and axes.
+    : QChartView(new QChart, parent), m_chart(chart()), m_series(new QBarSeries), m_categoryAxis(new QBarCategoryAxis),
       m_valueAxis(new QValueAxis)
 {
-    setChart(m_chart); // the view owns the chart, the chart its series and axes
     setRenderHint(QPainter::Antialiasing);
     m_chart->addSeries(m_series);
     m_chart->addAxis(m_categoryAxis, Qt::AlignBottom);

@@ -1,5 +1,6 @@
 #include "ShareRanking.h"
 
+#include "app/WholeYuan.h"
 #include "report/ReportLabels.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ qint64 total(const QList<ShareItem> &items)
 {
     qint64 sum = 0;
     for (const ShareItem &item : items)
-        sum += item.amount;
+        sum = WholeYuan::add(sum, item.amount);
     return sum;
 }
 
@@ -57,7 +58,7 @@ QList<LegendEntry> legend(const QList<ShareItem> &items)
     if (items.size() >= 10) {
         ShareItem other{QStringLiteral("其它"), 0};
         for (qsizetype i = 9; i < items.size(); ++i)
-            other.amount += items[i].amount;
+            other.amount = WholeYuan::add(other.amount, items[i].amount);
         shown.append(other);
     }
     QList<LegendEntry> entries;

@@ -1,5 +1,6 @@
 #include "EditorBook.h"
 #include "FileSizeLimit.h"
+#include "app/AmountRange.h"
 #include "app/LedgerApp.h"
 #include "store/EntryStore.h"
 #include "store/UsageCounters.h"
@@ -62,6 +63,8 @@ private slots:
     void emptyAmountIsRefused();
     void amountIsTheLeadingNumber_data();
     void amountIsTheLeadingNumber();
+    void amountOutOfRangeIsRefused_data();
+    void amountOutOfRangeIsRefused();
     void notesAreNormalisedAndOtherwiseExact();
     void keepOpenModeRefreshesTheListOnceOnClose();
     void refusedEntryKeepsTheWindowAndCountsNothing();
@@ -218,7 +221,7 @@ void TestEntryEditor::amountIsTheLeadingNumber_data()
     QTest::newRow("two points") << QStringLiteral("1..5") << 1.0;
     QTest::newRow("not a number") << QStringLiteral("abc") << 0.0;
     QTest::newRow("negative") << QStringLiteral("-30") << -30.0;
-    QTest::newRow("huge") << QStringLiteral("1e300") << 1e300;
+    QTest::newRow("largest amount") << QStringLiteral("999999999999.9") << 999999999999.9;
 }
 
 void TestEntryEditor::amountIsTheLeadingNumber()
@@ -232,6 +235,38 @@ void TestEntryEditor::amountIsTheLeadingNumber()
     QCOMPARE(f.dialogs.shown().size(), 0);
     QCOMPARE(lastRow(f.book).expense, stored);
     QCOMPARE(f.count(QStringLiteral("select 金额点击数 from home_cyjezc where 常用金额=?"), {stored}), 1);
+}
+
+void TestEntryEditor::amountOutOfRangeIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("too large for a double") << QStringLiteral("1e309") << QStringLiteral("1e309");
+    QTest::newRow("the limit") << QStringLiteral("1000000000000元") << QStringLiteral("1000000000000");
+    QTest::newRow("negative") << QStringLiteral("-1e300") << QStringLiteral("-1e300");
+}
+
+void TestEntryEditor::amountOutOfRangeIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, named);
+    EditorBook f;
+    f.editor.openForAdd();
+    fillIn(f.editor, typed, QStringLiteral("早饭"), QStringLiteral("妈妈"));
+    f.dialogs.answerOk();
+    okButton(f.editor)->click();
+
+    QCOMPARE(f.dialogs.shown().size(), 1);
+    QCOMPARE(f.dialogs.last().title, QStringLiteral("提示"));
+    QCOMPARE(f.dialogs.last().text, AmountRange::refusal(named));
+    QVERIFY(f.dialogs.last().text.contains(named));
+    QVERIFY(f.editor.isVisible());
+    QCOMPARE(amountBox(f.editor)->text(), typed);
+    QCOMPARE(f.editor.focusWidget(), amountBox(f.editor));
+    QCOMPARE(f.changed.count(), 0);
+    QCOMPARE(f.count(QStringLiteral("select count(*) from home_sz")), 0);
+    QCOMPARE(f.count(QStringLiteral("select count(*) from home_cyjezc")), 0);
+    QCOMPARE(f.count(QStringLiteral("select count(*) from home_names")), 0);
 }
 
 void TestEntryEditor::notesAreNormalisedAndOtherwiseExact()

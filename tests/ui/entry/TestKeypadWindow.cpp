@@ -1,4 +1,5 @@
 #include "EditorBook.h"
+#include "app/AmountRange.h"
 #include "store/EntryStore.h"
 #include "ui/entry/KeypadWindow.h"
 
@@ -65,6 +66,7 @@ private slots:
     void keysBuildTheAmount();
     void opensBesideTheClickAndFillsTheEditor();
     void clearedAndDoubledPointAmountsReachTheEditor();
+    void amountTooLargeFromTheKeypadIsRefused();
 };
 
 void TestKeypadWindow::keysBuildTheAmount_data()
@@ -169,6 +171,33 @@ void TestKeypadWindow::clearedAndDoubledPointAmountsReachTheEditor()
     okButton(f.editor)->click();
     QVERIFY(!f.editor.isVisible());
     QCOMPARE(f.book.scalar(QStringLiteral("select 我的支出 from home_sz")).toDouble(), 1.0);
+}
+
+void TestKeypadWindow::amountTooLargeFromTheKeypadIsRefused()
+{
+    EditorBook f;
+    f.editor.openForAdd();
+    KeypadWindow *keypad = openKeypad(f.editor, 0);
+    QVERIFY(keypad);
+    press(*keypad, QStringLiteral("1000000000000"));
+    confirm(*keypad);
+    f.dialogs.answerOk();
+    okButton(f.editor)->click();
+    QCOMPARE(f.dialogs.shown().size(), 1);
+    QCOMPARE(f.dialogs.last().text, AmountRange::refusal(QStringLiteral("1000000000000")));
+    QVERIFY(f.editor.isVisible());
+    QCOMPARE(amountBox(f.editor)->text(), QStringLiteral("1000000000000"));
+    QCOMPARE(f.book.scalar(QStringLiteral("select count(*) from home_sz")).toInt(), 0);
+
+    // One key less is within the range.
+    QTRY_VERIFY(!keypadOf(f.editor));
+    keypad = openKeypad(f.editor, 0);
+    QVERIFY(keypad);
+    press(*keypad, QStringLiteral("C999999999999"));
+    confirm(*keypad);
+    okButton(f.editor)->click();
+    QVERIFY(!f.editor.isVisible());
+    QCOMPARE(f.book.scalar(QStringLiteral("select 我的支出 from home_sz")).toDouble(), 999999999999.0);
 }
 
 QTEST_MAIN(TestKeypadWindow)

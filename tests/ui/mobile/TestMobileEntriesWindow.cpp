@@ -1,4 +1,5 @@
 #include "MobileFixture.h"
+#include "app/AmountRange.h"
 #include "app/Settings.h"
 #include "ui/mobile/MobileEntryModel.h"
 
@@ -64,6 +65,7 @@ private slots:
     void importWithNothingCheckedWritesNothing();
     void importKeepsOutsideTextAsData();
     void importIsAllOrNothing();
+    void amountsOutOfRangeAreRefused();
     void closingDuringADownloadDoesNotWaitForTheReply();
 };
 
@@ -526,6 +528,34 @@ void TestMobileEntriesWindow::importIsAllOrNothing()
     ui.importButton->click();
     QCOMPARE(storedEntries(fixture.book).size(), 2);
     QCOMPARE(imported.size(), 1);
+}
+
+void TestMobileEntriesWindow::amountsOutOfRangeAreRefused()
+{
+    MobileFixture fixture(ImportTime);
+    fixture.service.listPage(QStringLiteral("out-of-range.html"));
+    MobileEntriesWindow &window = fixture.open();
+    QSignalSpy imported(&window, &MobileEntriesWindow::entriesImported);
+    fixture.download();
+    window.toggleAllChecks();
+
+    // The first row that cannot be stored is named with its amount; nothing is stored, never a 0.
+    const QStringList refusals = {QStringLiteral("1e309"), QStringLiteral("-2000000000000")};
+    for (const QString &amount : refusals) {
+        fixture.dialogs.answerOk();
+        window.importChecked();
+        QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示"));
+        QVERIFY2(fixture.dialogs.last().text.contains(AmountRange::refusal(amount)),
+                 qPrintable(fixture.dialogs.last().text));
+        QVERIFY(storedEntries(fixture.book).isEmpty());
+        QVERIFY(window.isVisible());
+        QCOMPARE(imported.size(), 0);
+        window.entryModel()->setChecked(amount == refusals.first() ? 1 : 2, false);
+    }
+
+    window.importChecked();
+    QCOMPARE(imported.size(), 1);
+    QCOMPARE(storedEntries(fixture.book).size(), 1);
 }
 
 void TestMobileEntriesWindow::closingDuringADownloadDoesNotWaitForTheReply()

@@ -79,6 +79,7 @@ private slots:
     void shareText();
     void sharePageOfTheSelectedEntry();
     void shareTextStaysTextInPageAndScript();
+    void hugeAmountsShowNoOverflow();
 };
 
 void TestListExport::cleanup()
@@ -251,6 +252,33 @@ void TestListExport::shareTextStaysTextInPageAndScript()
     QVERIFY(page.contains(
         QStringLiteral("\"2012/05/06 支出：1 经手人：a\\'b 备注：\\u003c/textarea\\u003e\\u003c/script\\u003e\\\"\\\\ "
                        "（棠溪舟家庭记账软件）\"")));
+}
+
+void TestListExport::hugeAmountsShowNoOverflow()
+{
+    // Amounts that no way in accepts any more, as an older version or a hand let them in.
+    MainWindowFixture fixture(May10);
+    const QDateTime may6(QDate(2012, 5, 6), QTime(8, 0));
+    fixture.book().add(EntryKind::Expense, 1e308, may6);
+    fixture.book().add(EntryKind::Expense, 1e308, may6);
+    fixture.book().add(EntryKind::Income, -1e308, may6);
+    const qint64 infinite = fixture.book().add(EntryKind::Expense, 1, may6);
+    QVERIFY(fixture.book().book().connection().execute(
+        QStringLiteral("update home_sz set 我的支出 = 9e999 where 我的编号 = ?1"), {infinite}));
+    fixture.start();
+    RecordingShell shell;
+
+    fixture.action("webPageAction")->trigger();
+    fixture.action("textAction")->trigger();
+    QCOMPARE(shell.files, QStringList({webPagePath(fixture), textPath(fixture)}));
+    for (const QString &path : shell.files) {
+        const QString content = written(path);
+        QVERIFY2(!content.contains(QStringLiteral("inf"), Qt::CaseInsensitive), qPrintable(path));
+        QVERIFY2(!content.contains(QStringLiteral("nan"), Qt::CaseInsensitive), qPrintable(path));
+        // Beyond the largest double, a sum shows as the largest double.
+        QVERIFY2(content.contains(QStringLiteral("总支出:1.797693134862e+308")), qPrintable(path));
+        QVERIFY2(content.contains(QStringLiteral("总收入:-1e+308")), qPrintable(path));
+    }
 }
 
 QTEST_MAIN(TestListExport)

@@ -1,5 +1,7 @@
 #include "FakeWebView.h"
 #include "MainWindowFixture.h"
+#include "app/WholeYuan.h"
+#include "platform/GbkCodec.h"
 #include "report/ReportDirectory.h"
 #include "store/BookDatabase.h"
 #include "store/UsageCounters.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -118,6 +121,7 @@ private slots:
     void reportDirectoryThatCannotBeWritten();
     void reportPrintWindow();
     void openedFromTheMainWindowAfterTheAccessCheck();
+    void hugeAmountsShowNoOverflow();
 };
 
 void TestStatisticsWindow::openingWritesEveryListAndShowsThisMonth()
@@ -551,6 +555,35 @@ void TestStatisticsWindow::openedFromTheMainWindowAfterTheAccessCheck()
         }
     }
     QTRY_COMPARE(openWindows(), 0);
+}
+
+void TestStatisticsWindow::hugeAmountsShowNoOverflow()
+{
+    // Amounts that no way in accepts any more, as an older version or a hand let them in.
+    Fixture f;
+    const QDateTime may6(QDate(2012, 5, 6), QTime(9, 0));
+    f.book.add(EntryKind::Expense, 1e308, may6);
+    f.book.add(EntryKind::Expense, 1e308, may6);
+    f.book.add(EntryKind::Income, -1e308, may6);
+    f.book.add(EntryKind::Expense, 12.5, QDateTime(QDate(2012, 5, 7), QTime(9, 0)));
+    const qint64 infinite = f.book.add(EntryKind::Income, 1, QDateTime(QDate(2012, 5, 8), QTime(9, 0)));
+    QVERIFY(f.book.book().connection().execute(
+        QStringLiteral("update home_sz set 我的收入 = 9e999 where 我的编号 = ?1"), {infinite}));
+    f.open();
+
+    const QString limit = QString::number(WholeYuan::Limit);
+    for (const char *name : {"tongji.htm", "tongji2.htm", "tongji3.htm", "tongji4A.htm"}) {
+        QFile file(f.page(QLatin1String(name)));
+        QVERIFY2(file.open(QIODevice::ReadOnly), name);
+        const QString page = GbkCodec::decode(file.readAll());
+        QVERIFY2(!page.contains(QStringLiteral("inf"), Qt::CaseInsensitive), name);
+        QVERIFY2(!page.contains(QStringLiteral("nan"), Qt::CaseInsensitive), name);
+        QVERIFY2(!page.contains(QStringLiteral("width=\"-")), name);
+        // The sums of the first day saturate instead of overflowing.
+        QVERIFY2(page.contains(QStringLiteral(">") + limit + u'<'), name);
+        if (QLatin1String(name) != QLatin1String("tongji.htm") && QLatin1String(name) != QLatin1String("tongji2.htm"))
+            QVERIFY2(page.contains(QStringLiteral(">-") + limit + u'<'), name);
+    }
 }
 
 QTEST_MAIN(TestStatisticsWindow)

@@ -1,18 +1,17 @@
 #include "BookDump.h"
 #include "FileSizeLimit.h"
 #include "FixedClock.h"
-#include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
 #include "app/Settings.h"
+#include "platform/DirectoryLock.h"
 #include "store/BookBackups.h"
 #include "store/BookSnapshot.h"
-#include "ui/options/ExitBackup.h"
+#include "store/ExitBackup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <QWidget>
 
 #include <sqlite3.h>
 
@@ -31,14 +30,13 @@ void touch(const QString &path, const QByteArray &bytes = "old copy")
     file.write(bytes);
 }
 
-// A book in a temporary home and the program's exit at chosen moments.
+// A book in a temporary home and the backup of the program's exit at chosen moments.
 struct Fixture
 {
     TempHome home;
-    ScriptedDialogs dialogs;
     FixedClock clock{Evening};
     TestBook book{home.dataDir()};
-    QWidget mainWindow;
+    QStringList problems; // what the exits had to tell
 
     QString backupDir() const { return home.dataDir() + QStringLiteral("/Bak/"); }
     Settings settings() { return book.app().settings(); }
@@ -58,11 +56,15 @@ struct Fixture
         QVERIFY(book.book().connection().execute(QStringLiteral("COMMIT")));
     }
 
-    void exitAt(const QDateTime &moment)
+    ExitBackup::Outcome exitAt(const QDateTime &moment)
     {
         clock.set(moment);
-        mainWindow.show();
-        ExitBackup(book.app(), book.book()).run(&mainWindow);
+        book.book().closeForExit();
+        const ExitBackup::Outcome outcome =
+            ExitBackup(settings(), backupDir()).run(book.path(), QFileInfo(book.path()).fileName());
+        if (!outcome.problem.isEmpty())
+            problems.append(outcome.problem);
+        return outcome;
     }
 };
 
@@ -72,7 +74,7 @@ class TestExitBackup : public QObject
 {
     Q_OBJECT
 private slots:
-    void exitClosesHidesAndCopiesOncePerDay();
+    void copiesOncePerDay();
     void everyExitCopiesWhenNotLimitedToOneADay();
     void pruningCountsWholeDaysFromTheName_data();
     void pruningCountsWholeDaysFromTheName();
@@ -80,28 +82,23 @@ private slots:
     void copyCutByAFullDiskIsNotKept();
     void copyIsWholeWhileAnotherProgramWrites();
     void damagedBookKeepsItsOldCopies();
+    void unfinishedCopiesAreRemovedUnlessBeingWritten();
 };
 
-void TestExitBackup::exitClosesHidesAndCopiesOncePerDay()
+void TestExitBackup::copiesOncePerDay()
 {
     Fixture f;
-    f.book.app().htmlDir = f.home.dataDir() + QStringLiteral("/Html/");
-    touch(f.book.app().htmlDir + QStringLiteral("temp.htm"));
     f.book.add(EntryKind::Expense, 3, Evening, QStringLiteral("早饭"));
     const QStringList firstContent = bookDump(f.book.path());
 
-    f.exitAt(Evening);
-    QVERIFY(!f.book.book().connection().isOpen());
-    QVERIFY(!QDir(f.book.app().htmlDir).exists());
-    QVERIFY(f.mainWindow.isHidden());
-    QCOMPARE(f.settings().read(QStringLiteral("位置")), QStringLiteral("0"));
+    QCOMPARE(f.exitAt(Evening).copy, ExitBackup::Copy::Made);
     QCOMPARE(f.backups(), QStringList{QStringLiteral("2012年5月6日21时3分7秒.mdb")});
     QCOMPARE(bookDump(f.backupDir() + QStringLiteral("2012年5月6日21时3分7秒.mdb")), firstContent);
     QCOMPARE(f.settings().read(QStringLiteral("上次备份日期")), QStringLiteral("2012年5月6日"));
 
     // The exit closed the book; another program changes it before the next start.
     QVERIFY(addEntryFromOutside(f.book.path(), 12.5));
-    f.exitAt(QDateTime(QDate(2012, 5, 6), QTime(23, 59, 0)));
+    QCOMPARE(f.exitAt(QDateTime(QDate(2012, 5, 6), QTime(23, 59, 0))).copy, ExitBackup::Copy::NotNeeded);
     QCOMPARE(f.backups().size(), 1);
 
     f.exitAt(QDateTime(QDate(2012, 5, 7), QTime(9, 5, 0)));
@@ -115,7 +112,7 @@ void TestExitBackup::exitClosesHidesAndCopiesOncePerDay()
     QVERIFY(index.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(index.readAll()),
              QStringLiteral("2012年5月6日21时3分7秒.mdb\thome.mdb\n2012年5月7日9时5分.mdb\thome.mdb\n"));
-    QVERIFY(f.dialogs.shown().isEmpty());
+    QVERIFY(f.problems.isEmpty());
 }
 
 void TestExitBackup::everyExitCopiesWhenNotLimitedToOneADay()
@@ -134,7 +131,7 @@ void TestExitBackup::everyExitCopiesWhenNotLimitedToOneADay()
 
     f.exitAt(midnight.addSecs(3600));
     QCOMPARE(f.backups(), (QStringList{QStringLiteral("2012年5月6日.mdb"), QStringLiteral("2012年5月6日1时.mdb")}));
-    QVERIFY(f.dialogs.shown().isEmpty());
+    QVERIFY(f.problems.isEmpty());
 }
 
 void TestExitBackup::pruningCountsWholeDaysFromTheName_data()
@@ -168,7 +165,7 @@ void TestExitBackup::pruningCountsWholeDaysFromTheName()
     expected.sort();
     QCOMPARE(f.backups(), expected);
     QVERIFY(f.settings().read(QStringLiteral("上次备份日期")).isEmpty());
-    QVERIFY(f.dialogs.shown().isEmpty());
+    QVERIFY(f.problems.isEmpty());
 }
 
 void TestExitBackup::failedCopyIsTriedAgainAtTheNextExit()
@@ -176,11 +173,10 @@ void TestExitBackup::failedCopyIsTriedAgainAtTheNextExit()
     Fixture f;
     const QString blocked = f.home.dataDir() + QStringLiteral("/Bak");
     touch(blocked, "a file where the backup directory belongs");
-    f.dialogs.answerOk();
-    f.exitAt(Evening);
-    QCOMPARE(f.dialogs.shown().size(), 1);
-    QVERIFY(f.dialogs.last().text.startsWith(QStringLiteral("退出时的备份没有完成: ") + blocked));
-    f.dialogs.clear();
+    QCOMPARE(f.exitAt(Evening).copy, ExitBackup::Copy::Failed);
+    QCOMPARE(f.problems.size(), 1);
+    QVERIFY(f.problems.first().startsWith(QStringLiteral("退出时的备份没有完成: ") + blocked));
+    f.problems.clear();
     QVERIFY(QFileInfo(blocked).isFile());
     QVERIFY(f.settings().read(QStringLiteral("上次备份日期")).isEmpty());
 
@@ -188,7 +184,7 @@ void TestExitBackup::failedCopyIsTriedAgainAtTheNextExit()
     f.exitAt(Evening.addSecs(60));
     QCOMPARE(f.backups(), QStringList{QStringLiteral("2012年5月6日21时4分7秒.mdb")});
     QCOMPARE(f.settings().read(QStringLiteral("上次备份日期")), QStringLiteral("2012年5月6日"));
-    QVERIFY(f.dialogs.shown().isEmpty());
+    QVERIFY(f.problems.isEmpty());
 }
 
 void TestExitBackup::copyCutByAFullDiskIsNotKept()
@@ -200,10 +196,9 @@ void TestExitBackup::copyCutByAFullDiskIsNotKept()
     QVERIFY(bookSize > 64 * 1024);
     {
         FileSizeLimit fullDisk(rlim_t(bookSize / 2));
-        f.dialogs.answerOk();
         f.exitAt(Evening);
     }
-    QCOMPARE(f.dialogs.shown().size(), 1);
+    QCOMPARE(f.problems.size(), 1);
     // Neither the cut copy nor its temporary file stays, and the day is not counted as backed up.
     QCOMPARE(f.backups(), QStringList());
     QVERIFY(f.settings().read(QStringLiteral("上次备份日期")).isEmpty());
@@ -264,9 +259,41 @@ void TestExitBackup::damagedBookKeepsItsOldCopies()
     book.close();
     f.exitAt(Evening.addDays(30));
     // The damaged book gives no copy, and the good copy, however old, is what a restore needs.
+    // The damage has been told already.
     QVERIFY(f.backups().contains(good));
     QCOMPARE(f.backups().filter(QStringLiteral(".mdb")).size(), 1);
+    QVERIFY(f.problems.isEmpty());
 }
 
-QTEST_MAIN(TestExitBackup)
+void TestExitBackup::unfinishedCopiesAreRemovedUnlessBeingWritten()
+{
+    Fixture f;
+    f.settings().write(QStringLiteral("每天只备份一次"), QStringLiteral("假"));
+    // Left by exits that were killed while copying, beside a good copy and a file of the user's.
+    const QStringList leftovers = {QStringLiteral("2012年5月5日9时.mdb.part"),
+                                   QStringLiteral("2012年5月5日9时.mdb.part-journal"),
+                                   QStringLiteral("2012年5月4日8时.mdb.part-journal")};
+    const QStringList kept = {QStringLiteral("2012年5月3日.mdb"), QStringLiteral("说明.part")};
+    for (const QString &name : leftovers + kept)
+        touch(f.backupDir() + name);
+
+    // Another running copy of the program is copying into the directory: nothing of it is touched.
+    {
+        const DirectoryLock writing(f.backupDir(), DirectoryLock::Mode::Shared);
+        QVERIFY(writing.isHeld());
+        BookBackups(f.backupDir()).removeUnfinishedCopies();
+        QCOMPARE(f.backups().size(), leftovers.size() + kept.size());
+    }
+    // Unfinished copies are never offered for a restore.
+    const std::optional<BackupCopy> offered =
+        BookBackups(f.backupDir()).newestGoodCopyOf(QStringLiteral("home.mdb"), QStringLiteral("家庭主要帐目"));
+    QVERIFY(!offered || !offered->path.contains(QStringLiteral(".part")));
+
+    f.exitAt(Evening);
+    QStringList expected = kept + QStringList{QStringLiteral("2012年5月6日21时3分7秒.mdb")};
+    expected.sort();
+    QCOMPARE(f.backups(), expected);
+}
+
+QTEST_GUILESS_MAIN(TestExitBackup)
 #include "TestExitBackup.moc"

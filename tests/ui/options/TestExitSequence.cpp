@@ -1,0 +1,80 @@
+#include "FixedClock.h"
+#include "ScriptedDialogs.h"
+#include "TempHome.h"
+#include "TestBook.h"
+#include "app/Settings.h"
+#include "ui/options/ExitSequence.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+const QDateTime Evening(QDate(2012, 5, 6), QTime(21, 3, 7));
+
+void touch(const QString &path, const QByteArray &bytes = "page")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+struct Fixture
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    FixedClock clock{Evening};
+    TestBook book{home.dataDir()};
+    QWidget mainWindow;
+
+    QString backupDir() const { return home.dataDir() + QStringLiteral("/Bak/"); }
+
+    void exit()
+    {
+        mainWindow.show();
+        ExitSequence(book.app(), book.book()).run(&mainWindow);
+    }
+};
+
+} // namespace
+
+class TestExitSequence : public QObject
+{
+    Q_OBJECT
+private slots:
+    void closesRemovesPagesRemembersHidesAndBacksUp();
+    void backupThatCouldNotBeMadeIsTold();
+};
+
+void TestExitSequence::closesRemovesPagesRemembersHidesAndBacksUp()
+{
+    Fixture f;
+    f.book.app().htmlDir = f.home.dataDir() + QStringLiteral("/Html/");
+    touch(f.book.app().htmlDir + QStringLiteral("temp.htm"));
+
+    f.exit();
+    QVERIFY(!f.book.book().connection().isOpen());
+    QVERIFY(!QDir(f.book.app().htmlDir).exists());
+    QVERIFY(f.mainWindow.isHidden());
+    QCOMPARE(f.book.app().settings().read(QStringLiteral("位置")), QStringLiteral("0"));
+    QVERIFY(QFileInfo::exists(f.backupDir() + QStringLiteral("2012年5月6日21时3分7秒.mdb")));
+    QVERIFY(f.dialogs.shown().isEmpty());
+}
+
+void TestExitSequence::backupThatCouldNotBeMadeIsTold()
+{
+    Fixture f;
+    const QString blocked = f.home.dataDir() + QStringLiteral("/Bak");
+    touch(blocked, "a file where the backup directory belongs");
+    f.dialogs.answerOk();
+    f.exit();
+    QCOMPARE(f.dialogs.shown().size(), 1);
+    QVERIFY(f.dialogs.last().text.startsWith(QStringLiteral("退出时的备份没有完成: ") + blocked));
+    QVERIFY(f.mainWindow.isHidden());
+}
+
+QTEST_MAIN(TestExitSequence)
+#include "TestExitSequence.moc"
