@@ -40,9 +40,11 @@ void SharePanel::createPanel()
     panel->setStyleSheet(QStringLiteral("QFrame#sharePanel { background: #ffffff; border: 1px solid #6f8192; }"));
 
     m_caption = new QLabel(QStringLiteral("各项目百分比"), panel);
+    m_caption->setObjectName(QStringLiteral("shareCaption"));
     m_caption->setGeometry(10, 8, 220, 22);
     m_caption->setStyleSheet(QStringLiteral("font-weight: bold; color: #1d4468;"));
     m_total = new QLabel(QStringLiteral("总金额:"), panel);
+    m_total->setObjectName(QStringLiteral("shareTotal"));
     m_total->setGeometry(PanelWidth - 170, 8, 160, 22);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

@@ -1,4 +1,5 @@
 #include "FixedClock.h"
+#include "NamedChild.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
@@ -45,7 +46,7 @@ Shown shownBy(const SharePanel *panel)
         shown.legend.append(panel->nameLabel(i)->text() + u'|' + QString::number(panel->bar(i)->width()) + u'|'
                             + panel->percentLabel(i)->text() + (complete ? QString() : QStringLiteral("|incomplete")));
     }
-    shown.total = panel->totalLabel()->text();
+    shown.total = namedChild<QLabel>(panel, QStringLiteral("shareTotal"))->text();
     const QTableWidget *grid = panel->grid();
     for (int row = 0; row < grid->rowCount(); ++row)
         shown.grid.append(grid->item(row, 0)->text() + u'|' + grid->item(row, 1)->text() + u'|'
@@ -74,7 +75,8 @@ struct Fixture
             state.knownYears.add(year);
         }
         shares->selectFirstPeriod();
-        shares->computeBoth();
+        shares->computeWhenShown();
+        shares->show();
         return shares;
     }
 
@@ -84,6 +86,16 @@ struct Fixture
     TestBook book;
     StatisticsState state;
 };
+
+QString captionOf(const SharePanel *panel)
+{
+    return namedChild<QLabel>(panel, QStringLiteral("shareCaption"))->text();
+}
+
+QComboBox *periodsOf(const ShareBreakdown *page)
+{
+    return namedChild<QComboBox>(page, QStringLiteral("sharePeriod"));
+}
 
 } // namespace
 
@@ -169,7 +181,7 @@ void TestShareBreakdown::threePeopleShareTheExpense()
     const auto page = f.page(ShareBreakdown::Field::Person);
 
     const Shown expense = shownBy(page->panel(ShareBreakdown::Expense));
-    QCOMPARE(page->panel(ShareBreakdown::Expense)->legendCaption()->text(), QStringLiteral("人员支出百分比"));
+    QCOMPARE(captionOf(page->panel(ShareBreakdown::Expense)), QStringLiteral("人员支出百分比"));
     QCOMPARE(
         expense.legend,
         QStringList({QStringLiteral("妈妈|108|50%"), QStringLiteral("爸爸|64|30%"), QStringLiteral("自己|43|20%")}));
@@ -185,12 +197,13 @@ void TestShareBreakdown::threePeopleShareTheExpense()
     QCOMPARE(panel->grid()->item(1, 0)->background().color(), QColor(244, 252, 255));
 
     const Shown income = shownBy(page->panel(ShareBreakdown::Income));
-    QCOMPARE(page->panel(ShareBreakdown::Income)->legendCaption()->text(), QStringLiteral("人员收入百分比"));
+    QCOMPARE(captionOf(page->panel(ShareBreakdown::Income)), QStringLiteral("人员收入百分比"));
     QCOMPARE(income.legend, QStringList{QStringLiteral("爸爸|216|100%")});
 
     // Another period from the selector: both panels follow.
-    page->periodSelector()->setCurrentIndex(1);
-    emit page->periodSelector()->activated(1);
+    QCOMPARE(periodsOf(page.get())->currentIndex(), 0);
+    QTest::keyClick(periodsOf(page.get()), Qt::Key_Down);
+    QCOMPARE(periodsOf(page.get())->currentText(), QStringLiteral("2011"));
     QCOMPARE(shownBy(page->panel(ShareBreakdown::Expense)).legend, QStringList{QStringLiteral("爸爸|216|100%")});
     QCOMPARE(shownBy(page->panel(ShareBreakdown::Income)).total, QStringLiteral("总金额:0"));
 }
@@ -204,9 +217,9 @@ void TestShareBreakdown::thresholdsOfPeopleAndNotes()
     f.entry(EntryKind::Expense, 0.99, QDate(2012, 5, 2), QStringLiteral("零钱"), QStringLiteral("不到一元"));
 
     const auto notes = f.page(ShareBreakdown::Field::Note);
-    QCOMPARE(notes->panel(ShareBreakdown::Expense)->legendCaption()->text(), QStringLiteral("各项支出百分比"));
+    QCOMPARE(captionOf(notes->panel(ShareBreakdown::Expense)), QStringLiteral("各项支出百分比"));
     QCOMPARE(shownBy(notes->panel(ShareBreakdown::Expense)).grid, QStringList{QStringLiteral("十元半|10|100 %")});
-    QCOMPARE(notes->panel(ShareBreakdown::Income)->legendCaption()->text(), QStringLiteral("各项收入百分比"));
+    QCOMPARE(captionOf(notes->panel(ShareBreakdown::Income)), QStringLiteral("各项收入百分比"));
 
     const auto people = f.page(ShareBreakdown::Field::Person);
     QCOMPARE(shownBy(people->panel(ShareBreakdown::Expense)).grid,
@@ -227,20 +240,20 @@ void TestShareBreakdown::granularityChoosesTheLatestPeriod()
     for (const QString &day : {QStringLiteral("2012/05/03"), QStringLiteral("2012/05/04")})
         f.state.knownDays.add(day);
 
-    page->granularityButton(ShareBreakdown::ByMonth)->click();
-    QCOMPARE(page->periodSelector()->count(), 3);
-    QCOMPARE(page->periodSelector()->currentText(), QStringLiteral("2012/05"));
+    namedChild<QRadioButton>(page.get(), QStringLiteral("shareByMonth"))->click();
+    QCOMPARE(periodsOf(page.get())->count(), 3);
+    QCOMPARE(periodsOf(page.get())->currentText(), QStringLiteral("2012/05"));
     QCOMPARE(shownBy(page->panel(ShareBreakdown::Expense)).grid,
              QStringList({QStringLiteral("妈妈|30|60 %"), QStringLiteral("自己|20|40 %")}));
 
-    page->granularityButton(ShareBreakdown::ByDay)->click();
-    QCOMPARE(page->periodSelector()->currentText(), QStringLiteral("2012/05/04"));
+    namedChild<QRadioButton>(page.get(), QStringLiteral("shareByDay"))->click();
+    QCOMPARE(periodsOf(page.get())->currentText(), QStringLiteral("2012/05/04"));
     QCOMPARE(shownBy(page->panel(ShareBreakdown::Expense)).grid, QStringList{QStringLiteral("妈妈|30|100 %")});
 
     // Back to years: the latest year, not "所有年".
-    page->granularityButton(ShareBreakdown::ByYear)->click();
-    QCOMPARE(page->periodSelector()->itemText(0), ShareBreakdown::AllYears);
-    QCOMPARE(page->periodSelector()->currentText(), QStringLiteral("2012"));
+    namedChild<QRadioButton>(page.get(), QStringLiteral("shareByYear"))->click();
+    QCOMPARE(periodsOf(page.get())->itemText(0), ShareBreakdown::AllYears);
+    QCOMPARE(periodsOf(page.get())->currentText(), QStringLiteral("2012"));
     QCOMPARE(shownBy(page->panel(ShareBreakdown::Expense)).total, QStringLiteral("总金额:130"));
 }
 
