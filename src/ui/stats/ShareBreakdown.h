@@ -30,7 +30,6 @@ public:
     void selectFirstPeriod();
     // Both panels, once the page is shown: a page that nobody looks at reads nothing.
     void computeWhenShown();
-    SharePanel *panel(Side side) const { return m_panels[side]; }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -68,6 +68,12 @@ struct Fixture
     DateRangePanel *rangePanel() const { return child<DateRangePanel>(QStringLiteral("dateRangePanel")); }
     DayChartPanel *dayChart() const { return child<DayChartPanel>(QStringLiteral("dayChartPanel")); }
     MonthChartPanel *monthChart() const { return child<MonthChartPanel>(QStringLiteral("monthChartPanel")); }
+    // The chart and the month or year selector of a chart panel.
+    static BarChart *chartOf(const QWidget *panel) { return namedChild<BarChart>(panel, QStringLiteral("barChart")); }
+    static QComboBox *selectorOf(const QWidget *panel)
+    {
+        return namedChild<QComboBox>(panel, QStringLiteral("chartSelector"));
+    }
     ClickLabel *monthBack() const { return child<ClickLabel>(QStringLiteral("monthBack")); }
     ClickLabel *monthForward() const { return child<ClickLabel>(QStringLiteral("monthForward")); }
     // The total of one side of a share page ("personShares", "noteShares").
@@ -194,7 +200,8 @@ void TestStatisticsWindow::openingWritesEveryListAndShowsThisMonth()
              QStringLiteral("总金额:12"));
     f.tabs()->setCurrentIndex(StatisticsWindow::NoteTab);
     const auto *notes = f.child<ShareBreakdown>(QStringLiteral("noteShares"));
-    QCOMPARE(notes->panel(ShareBreakdown::Income)->nameLabel(0)->text(), QStringLiteral("工资"));
+    const auto *income = namedChild<QWidget>(notes, QStringLiteral("incomeShares"));
+    QCOMPARE(namedChild<QLabel>(income, QStringLiteral("shareName0"))->text(), QStringLiteral("工资"));
     QCOMPARE(f.shareTotal(QStringLiteral("noteShares"), QStringLiteral("expenseShares")), QStringLiteral("总金额:12"));
     QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("keywordBox"))->currentText(), QStringLiteral("早饭"));
     f.tabs()->setCurrentIndex(StatisticsWindow::KeywordTab);
@@ -380,10 +387,11 @@ void TestStatisticsWindow::monthChart()
     f.book.add(EntryKind::Expense, 20000000, QDateTime(QDate(2010, 1, 2), QTime(9, 0)));
     f.open();
     MonthChartPanel *panel = f.monthChart();
-    BarChart *chart = panel->chart();
+    BarChart *chart = Fixture::chartOf(panel);
+    QComboBox *years = Fixture::selectorOf(panel);
 
-    QCOMPARE(panel->selector()->count(), 3);
-    QCOMPARE(panel->year(), QStringLiteral("2012"));
+    QCOMPARE(years->count(), 3);
+    QCOMPARE(years->currentText(), QStringLiteral("2012"));
     QCOMPARE(chart->categories().size(), 12);
     QCOMPARE(chart->categories().first(), QStringLiteral("1月"));
     QCOMPARE(chart->categories().last(), QStringLiteral("12月"));
@@ -397,18 +405,18 @@ void TestStatisticsWindow::monthChart()
     QCOMPARE(chart->maximum(), 10000000.0);
 
     // A year with entries in March and May only.
-    panel->selector()->setCurrentIndex(1);
-    emit panel->selector()->activated(1);
+    QTest::keyClick(years, Qt::Key_Up);
+    QCOMPARE(years->currentText(), QStringLiteral("2011"));
     QCOMPARE(chart->title(), QStringLiteral("2011年的每月统计信息"));
     for (int month = 0; month < 12; ++month) {
         QCOMPARE(chart->value(0, month), month == 2 ? 300.0 : 0.0);
         QCOMPARE(chart->value(1, month), month == 4 ? 1500.0 : 0.0);
     }
     // A value beyond the limit shows at the limit.
-    panel->selector()->setCurrentIndex(0);
-    emit panel->selector()->activated(0);
+    QTest::keyClick(years, Qt::Key_Home);
+    QCOMPARE(years->currentText(), QStringLiteral("2010"));
     QCOMPARE(chart->value(0, 0), 10000000.0);
-    QCOMPARE(f.dayChart()->month(), QStringLiteral("2012/05"));
+    QCOMPARE(Fixture::selectorOf(f.dayChart())->currentText(), QStringLiteral("2012/05"));
 }
 
 void TestStatisticsWindow::dayChart()
@@ -419,9 +427,10 @@ void TestStatisticsWindow::dayChart()
     f.book.add(EntryKind::Expense, 1234, QDateTime(QDate(2012, 5, 2), QTime(9, 0)));
     f.open();
     DayChartPanel *panel = f.dayChart();
-    BarChart *chart = panel->chart();
-    QCOMPARE(panel->selector()->count(), 2);
-    QCOMPARE(panel->month(), QStringLiteral("2012/05"));
+    BarChart *chart = Fixture::chartOf(panel);
+    QComboBox *months = Fixture::selectorOf(panel);
+    QCOMPARE(months->count(), 2);
+    QCOMPARE(months->currentText(), QStringLiteral("2012/05"));
     QCOMPARE(chart->title(), QStringLiteral("2012年05月的每日支出统计图"));
     QCOMPARE(chart->categories().size(), 31);
     QCOMPARE(chart->categories().at(30), QStringLiteral("31"));
@@ -429,8 +438,7 @@ void TestStatisticsWindow::dayChart()
     QCOMPARE(chart->maximum(), 2234.0);
 
     // A month of 30 days: the 31st stays at 0.
-    panel->selector()->setCurrentIndex(0);
-    emit panel->selector()->activated(0);
+    QTest::keyClick(months, Qt::Key_Up);
     QCOMPARE(chart->title(), QStringLiteral("2012年04月的每日支出统计图"));
     QCOMPARE(chart->value(0, 29), 30.0);
     QCOMPARE(chart->value(0, 30), 0.0);
@@ -438,7 +446,7 @@ void TestStatisticsWindow::dayChart()
     QCOMPARE(chart->seriesName(0), QStringLiteral("支出"));
     QCOMPARE(chart->seriesColour(0), QColor(128, 224, 0));
 
-    panel->incomeButton()->click();
+    namedChild<QRadioButton>(panel, QStringLiteral("dayChartIncome"))->click();
     QCOMPARE(chart->title(), QStringLiteral("2012年04月的每日收入统计图"));
     QCOMPARE(chart->seriesName(0), QStringLiteral("收入"));
     QCOMPARE(chart->seriesColour(0), QColor(255, 0, 0));
@@ -478,10 +486,10 @@ void TestStatisticsWindow::emptyBook()
 {
     Fixture f;
     f.open();
-    QCOMPARE(f.monthChart()->selector()->count(), 0);
-    QCOMPARE(f.monthChart()->chart()->value(0, 4), 0.0);
-    QCOMPARE(f.dayChart()->chart()->value(0, 4), 0.0);
-    QCOMPARE(f.monthChart()->chart()->maximum(), 5000.0);
+    QCOMPARE(Fixture::selectorOf(f.monthChart())->count(), 0);
+    QCOMPARE(Fixture::chartOf(f.monthChart())->value(0, 4), 0.0);
+    QCOMPARE(Fixture::chartOf(f.dayChart())->value(0, 4), 0.0);
+    QCOMPARE(Fixture::chartOf(f.monthChart())->maximum(), 5000.0);
     QCOMPARE(daysShown(f.periodView()).size(), 31);
     QCOMPARE(f.state.knownYears.text(), QStringLiteral("所有年\r\n"));
     f.periodButton(QStringLiteral("periodAllRecords"))->click();
@@ -501,7 +509,7 @@ void TestStatisticsWindow::reportDirectoryThatCannotBeWritten()
     f.dialogs.answerOk();
     f.open();
     QCOMPARE(f.periodView()->currentUrl(), f.page(QStringLiteral("tongji4A.htm")));
-    QCOMPARE(f.dayChart()->chart()->value(0, 6), 5.0);
+    QCOMPARE(Fixture::chartOf(f.dayChart())->value(0, 6), 5.0);
     f.periodButton(QStringLiteral("periodAllRecords"))->click();
     f.periodView()->navigate(f.page(QStringLiteral("2012年05月07日.htm")));
     // The window's timer follows the link.
