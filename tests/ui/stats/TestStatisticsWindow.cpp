@@ -511,10 +511,13 @@ void TestStatisticsWindow::reportDirectoryThatCannotBeWritten()
     QCOMPARE(f.periodView()->currentUrl(), f.page(QStringLiteral("tongji4A.htm")));
     QCOMPARE(Fixture::chartOf(f.dayChart())->value(0, 6), 5.0);
     f.periodButton(QStringLiteral("periodAllRecords"))->click();
-    f.periodView()->navigate(f.page(QStringLiteral("2012年05月07日.htm")));
-    // The window's timer follows the link.
-    QTRY_COMPARE_WITH_TIMEOUT(f.periodView()->currentUrl(), f.page(QStringLiteral("SingleDay.htm")), 2500);
     QCOMPARE(f.dialogs.shown().size(), 1);
+    // The window's timer follows the link; the day's page that could not be written is told too.
+    f.dialogs.answerOk();
+    f.periodView()->navigate(f.page(QStringLiteral("2012年05月07日.htm")));
+    QTRY_COMPARE_WITH_TIMEOUT(f.periodView()->currentUrl(), f.page(QStringLiteral("SingleDay.htm")), 2500);
+    QCOMPARE(f.dialogs.shown().size(), 2);
+    QCOMPARE(f.dialogs.unexpected(), 0);
     QVERIFY(f.dialogs.last().text.startsWith(QStringLiteral("报表页面无法写入: ")));
 }
 
