@@ -82,7 +82,8 @@ void TestMainWindowCommands::menusHoldTheirItemsInOrder()
 
     // "退出软件" ends the program through the exit sequence.
     fixture.action("exitAction")->trigger();
-    QVERIFY(window.isShutDown());
+    QVERIFY(window.isHidden());
+    QVERIFY(!fixture.database.ensureOpen()); // closed for good
 }
 
 void TestMainWindowCommands::deleteAsksFirst()
@@ -239,7 +240,6 @@ void TestMainWindowCommands::notepadOpenAtExitOffersToSave()
 
     fixture.dialogs.answerYes();
     window.close();
-    QVERIFY(window.isShutDown());
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("内容已被改变,是否保存?"));
     QVERIFY(!fixture.database.ensureOpen()); // closed for good
     DbConnection book;

@@ -83,7 +83,7 @@ void TestStartup::firstStartCreatesItsFiles()
         run.window.runStartupTask();
         QVERIFY(QFile::exists(home.dataDir() + QStringLiteral("/Html/pic1.gif")));
         run.window.close();
-        QVERIFY(run.window.isShutDown());
+        QVERIFY(!run.book.ensureOpen()); // closed for good by the exit sequence
         QVERIFY(!QDir(home.dataDir() + QStringLiteral("/Html")).exists());
         QVERIFY(run.window.isHidden());
         QCOMPARE(Settings(home.settingsFile(), LedgerApp::Title).read(QStringLiteral("位置")), QStringLiteral("0"));

@@ -30,17 +30,16 @@ public:
     BillImportWindow(LedgerApp &app, BookDatabase &book, const QString &path, QWidget *parent = nullptr);
     ~BillImportWindow() override;
 
-    // "导入": stores the checked rows, tells how many, and closes; on an engine error the window
-    // stays as it was.
-    void importChecked();
-
-    bool isReading() const { return !m_task.isNull(); }
-
 signals:
     // Entries were added to the book: the main list refills.
     void entriesImported();
 
 private:
+    // "导入": stores the checked rows, tells how many, and closes; on an engine error the window
+    // stays as it was.
+    void importChecked();
+    bool isReading() const { return !m_task.isNull(); }
+
     void createLayout(const QString &path);
     void createTable();
     void createBottomRow();

@@ -53,9 +53,6 @@ public:
     // Report images, the navigation highlight, the remembered appearance and window state.
     void runStartupTask();
 
-    // True once the exit sequence has run.
-    bool isShutDown() const { return m_shutDown; }
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;

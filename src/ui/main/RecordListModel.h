@@ -38,8 +38,6 @@ public:
     bool load(EntryQueries &queries, const Selection &selection, Colouring colouring, const QString &thisMonthKey);
 
     int entryCount() const { return int(m_numbers.size()); }
-    double totalExpense() const { return m_totalExpense; }
-    double totalIncome() const { return m_totalIncome; }
     // The entry number of a row, 0 for the empty row and the totals row.
     qint64 entryNumberAt(int row) const;
 

@@ -15,9 +15,6 @@ public:
     static constexpr int DesignWidth = 477;
     static constexpr int DesignHeight = 375;
 
-    QLabel *homePageLink() const { return m_homePageLink; }
-    QPushButton *closeButton() const { return m_close; }
-
     ContactWindow();
 
 private:

@@ -20,12 +20,11 @@ public:
     void showAsWebPage();
     void showAsText();
 
+private:
     // "temp.htm" in the report directory.
     QString webPagePath() const;
     // "文本显示.txt" in the data directory.
     QString textPath() const;
-
-private:
     QStringList cellsOf(int row, bool withHidden) const;
     QWidget *dialogParent() const;
 

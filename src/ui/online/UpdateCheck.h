@@ -32,10 +32,7 @@ public:
     // Starts the fetch on a worker thread of its own; the answer is handled on this object's
     // thread. Once per run: later calls do nothing.
     void runAtStartup();
-    // True when the updater was started.
-    bool offerUpdate(const VersionInfo &info, const QString &runningVersion, bool manual, bool forced);
     void checkFromMenu();
-    void onNoticeClicked();
     // Ends the check for good (the program is closing): a fetch still under way is abandoned
     // and its answer ignored.
     void stop();
@@ -53,6 +50,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // True when the updater was started.
+    bool offerUpdate(const VersionInfo &info, const QString &runningVersion, bool manual, bool forced);
+    void onNoticeClicked();
     void onVersionInfo(const VersionInfo &info);
     void showNotice();
     void restoreWindow();

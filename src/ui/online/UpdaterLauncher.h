@@ -19,8 +19,6 @@ public:
 
     Outcome start(const UpdateHandOff &handOff) const;
 
-    const QString &updaterProgram() const { return m_updaterProgram; }
-
 private:
     // The path of the started copy, or an empty text when it could not be written.
     QString writeCopy() const;

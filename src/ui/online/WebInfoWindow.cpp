@@ -87,6 +87,7 @@ void WebInfoWindow::createView()
     rule->setGeometry(0, 0, DesignWidth, RuleHeight);
 
     m_view = WebView::create(client);
+    m_view->setObjectName(QStringLiteral("webInfoView"));
     m_view->setGeometry(0, RuleHeight, DesignWidth, ClientHeight - RuleHeight);
 
     AnchorLayout::attach(rule, true, true, true, false);

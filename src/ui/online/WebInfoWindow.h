@@ -23,14 +23,10 @@ public:
     static WebInfoWindow *show(SingleWindows &windows, const QString &caption, const QString &address);
     using QMainWindow::show;
 
-    WebView *view() const { return m_view; }
-    QToolBar *toolBar() const { return m_toolBar; }
-    // The page the window was opened with, where "返回首页" leads.
-    const QString &homeAddress() const { return m_home; }
-    void goHome();
-
 private:
     WebInfoWindow();
+    // "返回首页": the page the window was opened with.
+    void goHome();
     void createToolBar();
     void createView();
     QAction *addToolButton(const QString &text, const char *objectName);

@@ -20,6 +20,7 @@ ChartPanel::ChartPanel(const QString &caption, const QSize &designSize, QWidget 
     resize(designSize);
 
     m_chart = new BarChart(this);
+    m_chart->setObjectName(QStringLiteral("barChart"));
     m_chart->setGeometry(Margin, Margin, designSize.width() - 2 * Margin, designSize.height() - 2 * Margin);
 
     const int selectorLeft = designSize.width() - Margin - 10 - SelectorWidth;
@@ -27,6 +28,7 @@ ChartPanel::ChartPanel(const QString &caption, const QSize &designSize, QWidget 
     m_caption->setGeometry(selectorLeft - CaptionWidth, Margin + 8, CaptionWidth, RowHeight - 2);
     m_caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_selector = new QComboBox(this);
+    m_selector->setObjectName(QStringLiteral("chartSelector"));
     m_selector->setGeometry(selectorLeft, Margin + 8, SelectorWidth, RowHeight - 2);
     m_selector->setAccessibleName(caption);
     m_caption->setBuddy(m_selector);

@@ -11,10 +11,6 @@ class QLabel;
 class ChartPanel : public QFrame
 {
     Q_OBJECT
-public:
-    BarChart *chart() const { return m_chart; }
-    QComboBox *selector() const { return m_selector; }
-
 protected:
     // The panel is built at its design size; its parts follow its edges when it is resized.
     ChartPanel(const QString &caption, const QSize &designSize, QWidget *parent);

@@ -15,7 +15,6 @@ public:
     void setRange(const QDate &start, const QDate &end);
     QDateEdit *startPicker() const { return m_start; }
     QDateEdit *endPicker() const { return m_end; }
-    QPushButton *runButton() const { return m_run; }
 
 signals:
     // The button "统计".

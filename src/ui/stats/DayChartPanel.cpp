@@ -20,6 +20,8 @@ DayChartPanel::DayChartPanel(const QSize &designSize, QWidget *parent)
     m_chart->setSeriesCount(1);
     m_expense = new QRadioButton(QStringLiteral("支出"), this);
     m_income = new QRadioButton(QStringLiteral("收入"), this);
+    m_expense->setObjectName(QStringLiteral("dayChartExpense"));
+    m_income->setObjectName(QStringLiteral("dayChartIncome"));
     m_expense->setChecked(true);
     placeUnderSelector(m_expense, 0);
     placeUnderSelector(m_income, 1);

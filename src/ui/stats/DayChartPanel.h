@@ -20,10 +20,6 @@ public:
     // The month the chart was drawn for last.
     const QString &drawnMonth() const { return m_drawnMonth; }
 
-    bool showsIncome() const;
-    QRadioButton *expenseButton() const { return m_expense; }
-    QRadioButton *incomeButton() const { return m_income; }
-
     // Draws the days of the chosen month from the daily pass's rows; the value axis goes up to
     // the page's scale.
     void fill(const QList<GroupSum> &days, const BarScale &scale);
@@ -33,6 +29,8 @@ signals:
     void choiceChanged();
 
 private:
+    bool showsIncome() const;
+
     QRadioButton *m_expense = nullptr;
     QRadioButton *m_income = nullptr;
     QString m_drawnMonth;

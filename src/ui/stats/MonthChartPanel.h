@@ -15,7 +15,6 @@ public:
 
     void addYear(const QString &yearKey);
     void selectLatestYear();
-    QString year() const;
 
     // Draws the months of the chosen year from the monthly pass's rows; the value axis goes up
     // to the page's scale.
@@ -24,4 +23,7 @@ public:
 signals:
     // The user chose another year.
     void yearChosen();
+
+private:
+    QString year() const;
 };

@@ -45,10 +45,13 @@ ReportPrintWindow::ReportPrintWindow() : QMainWindow(nullptr)
 
     const int buttonTop = DesignHeight - Margin - ButtonHeight;
     m_view = WebView::create(client);
+    m_view->setObjectName(QStringLiteral("reportView"));
     m_view->setGeometry(0, 0, DesignWidth, buttonTop - Margin);
     m_print = new QPushButton(QStringLiteral("打印(&P)"), client);
+    m_print->setObjectName(QStringLiteral("reportPrint"));
     m_print->setGeometry(DesignWidth - 2 * (Margin + ButtonWidth), buttonTop, ButtonWidth, ButtonHeight);
     m_close = new QPushButton(QStringLiteral("关闭(&E)"), client);
+    m_close->setObjectName(QStringLiteral("reportClose"));
     m_close->setGeometry(DesignWidth - Margin - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
     connect(m_print, &QPushButton::clicked, m_view, &WebView::print);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);

@@ -21,10 +21,6 @@ public:
     // becomes current.
     static ReportPrintWindow *open(SingleWindows &windows, BookDatabase &book, const StatisticsState &state);
 
-    WebView *view() const { return m_view; }
-    QPushButton *printButton() const { return m_print; }
-    QPushButton *closeButton() const { return m_close; }
-
 private:
     ReportPrintWindow();
     void showReport(const StatisticsState &state);

@@ -12,14 +12,18 @@ ShareBreakdown::ShareBreakdown(Field field, BookDatabase &book, StatisticsState 
     : QWidget(parent), m_field(field), m_state(state), m_queries(book)
 {
     m_periods = new QComboBox(this);
+    m_periods->setObjectName(QStringLiteral("sharePeriod"));
     m_periods->setGeometry(10, 8, 160, 24);
     m_periods->setAccessibleName(QStringLiteral("统计时段"));
     connect(m_periods, &QComboBox::activated, this, &ShareBreakdown::computeBoth);
 
     const QStringList captions = {QStringLiteral("按年统计"), QStringLiteral("按月统计"), QStringLiteral("按日统计")};
+    const QStringList names = {QStringLiteral("shareByYear"), QStringLiteral("shareByMonth"),
+                               QStringLiteral("shareByDay")};
     auto *group = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         m_granularity[i] = new QRadioButton(captions[i], this);
+        m_granularity[i]->setObjectName(names[i]);
         m_granularity[i]->setGeometry(190 + i * 95, 10, 90, 22);
         group->addButton(m_granularity[i]);
     }
@@ -34,6 +38,8 @@ ShareBreakdown::ShareBreakdown(Field field, BookDatabase &book, StatisticsState 
 
     for (int side : {Expense, Income}) {
         m_panels[side] = new SharePanel(this);
+        m_panels[side]->setObjectName(side == Expense ? QStringLiteral("expenseShares")
+                                                      : QStringLiteral("incomeShares"));
         m_panels[side]->move(10 + side * (SharePanel::PanelWidth + 30), 44);
     }
 }

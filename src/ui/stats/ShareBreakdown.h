@@ -28,21 +28,17 @@ public:
     // The period selector as the window's opening fills it.
     void addPeriod(const QString &key);
     void selectFirstPeriod();
-    // Both panels, left then right, from one reading of the book.
-    void computeBoth();
     // Both panels, once the page is shown: a page that nobody looks at reads nothing.
     void computeWhenShown();
-    // A granularity radio: the periods of that granularity seen so far, the latest chosen.
-    void onGranularity();
-
-    QComboBox *periodSelector() const { return m_periods; }
-    QRadioButton *granularityButton(Granularity which) const { return m_granularity[which]; }
-    SharePanel *panel(Side side) const { return m_panels[side]; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Both panels, left then right, from one reading of the book.
+    void computeBoth();
+    // A granularity radio: the periods of that granularity seen so far, the latest chosen.
+    void onGranularity();
     Granularity granularity() const;
     StatisticsQueries::Period period() const;
     QString periodKey() const;

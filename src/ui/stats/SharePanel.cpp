@@ -40,9 +40,11 @@ void SharePanel::createPanel()
     panel->setStyleSheet(QStringLiteral("QFrame#sharePanel { background: #ffffff; border: 1px solid #6f8192; }"));
 
     m_caption = new QLabel(QStringLiteral("各项目百分比"), panel);
+    m_caption->setObjectName(QStringLiteral("shareCaption"));
     m_caption->setGeometry(10, 8, 220, 22);
     m_caption->setStyleSheet(QStringLiteral("font-weight: bold; color: #1d4468;"));
     m_total = new QLabel(QStringLiteral("总金额:"), panel);
+    m_total->setObjectName(QStringLiteral("shareTotal"));
     m_total->setGeometry(PanelWidth - 170, 8, 160, 22);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -56,12 +58,15 @@ void SharePanel::createPanel()
     for (int i = 0; i < Legends; ++i) {
         const int top = LineTop + i * LineHeight;
         m_names[i] = new QLabel(QStringLiteral("项目%1").arg(i + 1), panel);
+        m_names[i]->setObjectName(QStringLiteral("shareName%1").arg(i));
         m_names[i]->setTextFormat(Qt::PlainText); // names and notes come from the book
         m_names[i]->setGeometry(10, top, BoxLeft - 14, 18);
         m_bars[i] = new QFrame(box);
+        m_bars[i]->setObjectName(QStringLiteral("shareBar%1").arg(i));
         m_bars[i]->setGeometry(BarLeft, top - box->y() + 1, 0, BarHeight);
         m_bars[i]->setStyleSheet(QStringLiteral("background: rgb(26, 140, 255); border: none;"));
         m_percents[i] = new QLabel(QStringLiteral("0%"), box);
+        m_percents[i]->setObjectName(QStringLiteral("sharePercent%1").arg(i));
         m_percents[i]->setGeometry(BarLeft, top - box->y(), 60, 18);
     }
 }
@@ -69,6 +74,7 @@ void SharePanel::createPanel()
 void SharePanel::createGrid()
 {
     m_grid = new QTableWidget(0, 3, this);
+    m_grid->setObjectName(QStringLiteral("shareGrid"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("项目名称"), QStringLiteral("金额"), QStringLiteral("百分比")});
     m_grid->setColumnWidth(0, 220);
     m_grid->setColumnWidth(1, 80);

@@ -25,13 +25,6 @@ public:
     // Shows the ranked items under the title ("人员支出").
     void fill(const QString &title, const QList<ShareItem> &items);
 
-    QLabel *legendCaption() const { return m_caption; }
-    QLabel *totalLabel() const { return m_total; }
-    QLabel *nameLabel(int index) const { return m_names[index]; }
-    QFrame *bar(int index) const { return m_bars[index]; }
-    QLabel *percentLabel(int index) const { return m_percents[index]; }
-    QTableWidget *grid() const { return m_grid; }
-
 private:
     void createPanel();
     void createGrid();

@@ -61,8 +61,11 @@ StatisticsWindow::StatisticsWindow(LedgerApp &app, BookDatabase &book, Statistic
     setCentralWidget(m_tabs); // it fills the window at any size
     createPeriodPage();
     createListPage(DailyTab, QStringLiteral("按日统计"), m_dailyView);
+    m_dailyView->setObjectName(QStringLiteral("dailyView"));
     createListPage(MonthlyTab, QStringLiteral("按月统计"), m_monthlyView);
+    m_monthlyView->setObjectName(QStringLiteral("monthlyView"));
     createListPage(YearlyTab, QStringLiteral("按年统计"), m_yearlyView);
+    m_yearlyView->setObjectName(QStringLiteral("yearlyView"));
     createSharePages(book);
     createChartPages();
     connect(m_tabs, &QTabWidget::currentChanged, this, &StatisticsWindow::onTabChanged);
@@ -70,6 +73,7 @@ StatisticsWindow::StatisticsWindow(LedgerApp &app, BookDatabase &book, Statistic
     connect(&book, &BookDatabase::bookChanged, this, &QWidget::close);
 
     m_dateLinkTimer = new QTimer(this);
+    m_dateLinkTimer->setObjectName(QStringLiteral("dateLinkTimer"));
     m_dateLinkTimer->setInterval(1000);
     connect(m_dateLinkTimer, &QTimer::timeout, this, &StatisticsWindow::onDateLinkTimer);
     m_dateLinkTimer->start();
@@ -91,11 +95,16 @@ QWidget *StatisticsWindow::createPage(const QString &title)
 void StatisticsWindow::createPeriodPage()
 {
     QWidget *page = createPage(QStringLiteral("指定日期统计"));
+    const QStringList names = {QStringLiteral("periodThisMonth"),  QStringLiteral("periodLastMonth"),
+                               QStringLiteral("periodThisWeek"),   QStringLiteral("periodLastWeek"),
+                               QStringLiteral("periodLast7Days"),  QStringLiteral("periodLast30Days"),
+                               QStringLiteral("periodAllRecords"), QStringLiteral("periodDateRange")};
     const QStringList captions = {QStringLiteral("本月"),     QStringLiteral("上月"),      QStringLiteral("本周"),
                                   QStringLiteral("上周"),     QStringLiteral("最近7天"),   QStringLiteral("最近30天"),
                                   QStringLiteral("所有记录"), QStringLiteral("指定时间段")};
     for (int i = 0; i < int(m_buttons.size()); ++i) {
         m_buttons[i] = new FlatButton(captions[i], page);
+        m_buttons[i]->setObjectName(names[i]);
         m_buttons[i]->setGeometry(8 + i * (ButtonWidth + 4), ButtonTop, ButtonWidth, ButtonHeight);
     }
     connect(m_buttons[ThisMonth], &QToolButton::clicked, this, &StatisticsWindow::onThisMonth);
@@ -108,8 +117,10 @@ void StatisticsWindow::createPeriodPage()
     connect(m_buttons[DateRange], &QToolButton::clicked, this, &StatisticsWindow::onDateRangeButton);
 
     m_monthBack = new ClickLabel(QStringLiteral("月份减一↑"), page);
+    m_monthBack->setObjectName(QStringLiteral("monthBack"));
     m_monthBack->setGeometry(PageWidth - 100, 2, 92, 18);
     m_monthForward = new ClickLabel(QStringLiteral("月份加一↓"), page);
+    m_monthForward->setObjectName(QStringLiteral("monthForward"));
     m_monthForward->setGeometry(PageWidth - 100, 21, 92, 18);
     connect(m_monthBack, &ClickLabel::pressed, this, [this] { onMonthStep(-1); });
     connect(m_monthForward, &ClickLabel::pressed, this, [this] { onMonthStep(1); });
@@ -132,8 +143,10 @@ void StatisticsWindow::createPeriodPage()
 void StatisticsWindow::createSharePages(BookDatabase &book)
 {
     m_personShares = new ShareBreakdown(ShareBreakdown::Field::Person, book, m_state);
+    m_personShares->setObjectName(QStringLiteral("personShares"));
     m_tabs->addTab(m_personShares, QStringLiteral("按经手人统计"));
     m_noteShares = new ShareBreakdown(ShareBreakdown::Field::Note, book, m_state);
+    m_noteShares->setObjectName(QStringLiteral("noteShares"));
     m_tabs->addTab(m_noteShares, QStringLiteral("按收支说明统计"));
     m_keywordForm = new KeywordForm(book);
     m_keywordForm->setObjectName(QStringLiteral("keywordForm"));

@@ -48,6 +48,7 @@ public:
     // Everything the opening does before the window is shown.
     void prepare();
 
+private:
     // The period buttons and labels.
     void onThisMonth();
     void onLastMonth();
@@ -67,24 +68,6 @@ public:
     void runMonthlyPass();
     void runDailyPass();
 
-    QTabWidget *tabs() const { return m_tabs; }
-    FlatButton *periodButton(PeriodButton which) const { return m_buttons[which]; }
-    ClickLabel *monthBackLabel() const { return m_monthBack; }
-    ClickLabel *monthForwardLabel() const { return m_monthForward; }
-    DateRangePanel *rangePanel() const { return m_rangePanel; }
-    WebView *periodView() const { return m_periodView; }
-    WebView *dailyView() const { return m_dailyView; }
-    WebView *monthlyView() const { return m_monthlyView; }
-    WebView *yearlyView() const { return m_yearlyView; }
-    DayChartPanel *dayChart() const { return m_dayChart; }
-    MonthChartPanel *monthChart() const { return m_monthChart; }
-    QPushButton *daySwitch() const { return m_daySwitch; }
-    QPushButton *monthSwitch() const { return m_monthSwitch; }
-    QTimer *dateLinkTimer() const { return m_dateLinkTimer; }
-    ShareBreakdown *personShares() const { return m_personShares; }
-    ShareBreakdown *noteShares() const { return m_noteShares; }
-
-private:
     QWidget *createPage(const QString &title);
     void createPeriodPage();
     void createListPage(Tab tab, const QString &title, WebView *&view);

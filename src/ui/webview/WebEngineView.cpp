@@ -8,6 +8,7 @@
 
 WebEngineView::WebEngineView(QWidget *parent) : WebView(parent), m_view(new QWebEngineView(this))
 {
+    m_view->setObjectName(QStringLiteral("engineView"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);

@@ -24,8 +24,6 @@ public:
     void refresh() override;
     void print() override;
 
-    QWebEngineView *engineView() const { return m_view; }
-
     // Makes this the view of every window (WebView::create).
     static void install();
 

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -45,8 +46,12 @@ BillImportWindow *openedWindow(MainWindowFixture &fixture, const QString &file)
     fixture.dialogs.answerFile(file);
     fixture.action("billImportAction")->trigger();
     QPointer<BillImportWindow> window = fixture.window->findChild<BillImportWindow *>();
-    // A file that gives no bill closes the window once the reading is over.
-    if (!QTest::qWaitFor([&] { return !window || !window->isReading(); }, 10000))
+    // The progress bar goes once the reading is over; a file that gives no bill closes the window.
+    const auto readingOver = [&] {
+        const auto *progress = window ? window->findChild<QProgressBar *>(QStringLiteral("billReadProgress")) : nullptr;
+        return !progress || progress->isHidden();
+    };
+    if (!QTest::qWaitFor(readingOver, 10000))
         qWarning("the bill was not read in time");
     return window;
 }

@@ -1,5 +1,6 @@
 #include "FakeWebView.h"
 #include "MainWindowFixture.h"
+#include "NamedChild.h"
 #include "RecordingShell.h"
 #include "ScopedVariable.h"
 #include "platform/GbkCodec.h"
@@ -226,7 +227,7 @@ void TestListExport::sharePageOfTheSelectedEntry()
     WebInfoWindow *shown = openWebInfoWindow();
     QVERIFY(shown);
     QCOMPARE(shown->windowTitle(), QStringLiteral("分享到微博"));
-    QCOMPARE(shown->view()->currentUrl(), pagePath);
+    QCOMPARE(namedChild<WebView>(shown, QStringLiteral("webInfoView"))->currentUrl(), pagePath);
 
     const QString page = written(pagePath);
     QCOMPARE(page.count(QStringLiteral("2012/05/06 支出：12.5 经手人：妈妈 备注：早饭")), 2);

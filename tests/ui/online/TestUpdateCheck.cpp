@@ -462,8 +462,9 @@ void TestUpdateCheck::mainWindowShowsTheNoticeAndClosesForTheUpdater()
     QVERIFY(window.isHidden());
     QVERIFY(window.findChild<QTimer *>(QStringLiteral("exitTimer"))->isActive());
     QCOMPARE(window.findChild<QTimer *>(QStringLiteral("exitTimer"))->interval(), 1000);
-    QVERIFY(!window.isShutDown());
-    QTRY_VERIFY_WITH_TIMEOUT(window.isShutDown(), 5000);
+    QVERIFY(fixture.database.ensureOpen());
+    // The exit sequence closes the book for good.
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.database.ensureOpen(), 5000);
 }
 
 void TestUpdateCheck::mainWindowMenuChecksAgain()

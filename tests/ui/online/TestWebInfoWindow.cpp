@@ -1,5 +1,6 @@
 #include "FakeWebView.h"
 #include "MainWindowFixture.h"
+#include "NamedChild.h"
 #include "RecordingShell.h"
 #include "ScopedVariable.h"
 #include "platform/GbkCodec.h"
@@ -39,7 +40,7 @@ QStringList toolBarTexts(const QToolBar *toolBar)
 
 QAction *toolButton(const WebInfoWindow *window, const QString &text)
 {
-    for (QAction *action : window->toolBar()->actions()) {
+    for (QAction *action : namedChild<QToolBar>(window, QStringLiteral("browseToolBar"))->actions()) {
         if (action->text() == text)
             return action;
     }
@@ -48,7 +49,7 @@ QAction *toolButton(const WebInfoWindow *window, const QString &text)
 
 FakeWebView *fakeView(const WebInfoWindow *window)
 {
-    return qobject_cast<FakeWebView *>(window->view());
+    return qobject_cast<FakeWebView *>(namedChild<WebView>(window, QStringLiteral("webInfoView")));
 }
 
 template <typename Window>
@@ -96,14 +97,14 @@ void TestWebInfoWindow::captionToolbarAndPage()
     QVERIFY(window->isMaximized());
     QVERIFY(!window->parentWidget());
     QCOMPARE(fakeView(window)->navigations(), QStringList{"https://www.example.org/"});
-    QCOMPARE(toolBarTexts(window->toolBar()),
+    QCOMPARE(toolBarTexts(namedChild<QToolBar>(window, QStringLiteral("browseToolBar"))),
              QStringList({"|", "返回首页", "|", "后退", "|", "前进", "|", "打印本页", "|", "关闭", "|"}));
 
     // The view fills the window below the toolbar, whatever its size.
     window->showNormal();
     window->resize(800, 700);
-    QTRY_COMPARE(window->view()->width(), window->centralWidget()->width());
-    QVERIFY(window->view()->height() >= window->centralWidget()->height() - 4);
+    QTRY_COMPARE(fakeView(window)->width(), window->centralWidget()->width());
+    QVERIFY(fakeView(window)->height() >= window->centralWidget()->height() - 4);
 
     QCOMPARE(WebInfoWindow::show(windows, QStringLiteral("分享到微博"), QStringLiteral("https://www.example.org/a"))
                  ->windowTitle(),
@@ -130,7 +131,9 @@ void TestWebInfoWindow::browsingAndHomeAgain()
     QCOMPARE(view->currentUrl(), first);
     toolButton(window, QStringLiteral("前进"))->trigger();
     QCOMPARE(view->currentUrl(), second);
-    toolButton(window, QStringLiteral("返回首页"))->trigger();
+    QAction *home = toolButton(window, QStringLiteral("返回首页"));
+    QVERIFY(home);
+    home->trigger();
     QCOMPARE(view->currentUrl(), first);
     QCOMPARE(view->navigations(), QStringList({first, first}));
     toolButton(window, QStringLiteral("打印本页"))->trigger();
@@ -148,8 +151,10 @@ void TestWebInfoWindow::showingAnotherPageReplacesTheHome()
     WebInfoWindow *window = WebInfoWindow::show(windows, QStringLiteral("分享到微博"), QStringLiteral("/tmp/one.htm"));
     QCOMPARE(WebInfoWindow::show(windows, QString(), QStringLiteral("/tmp/two.htm")), window);
     QCOMPARE(window->windowTitle(), QStringLiteral("网页信息"));
-    QCOMPARE(window->view()->currentUrl(), QStringLiteral("/tmp/two.htm"));
-    window->goHome();
+    QCOMPARE(fakeView(window)->currentUrl(), QStringLiteral("/tmp/two.htm"));
+    QAction *home = toolButton(window, QStringLiteral("返回首页"));
+    QVERIFY(home);
+    home->trigger();
     QCOMPARE(fakeView(window)->navigations(), QStringList({"/tmp/one.htm", "/tmp/two.htm", "/tmp/two.htm"}));
 }
 
@@ -178,12 +183,13 @@ void TestWebInfoWindow::helpHomePageAndContactNeedNoBookAccess()
     QCOMPARE(contact->windowTitle(), QStringLiteral("联系我们"));
     QCOMPARE(contact->size(), QSize(ContactWindow::DesignWidth, ContactWindow::DesignHeight));
     QVERIFY(!contact->parentWidget());
-    QVERIFY(contact->homePageLink()->text().contains(QStringLiteral("https://home.test.example/ledger/")));
-    emit contact->homePageLink()->linkActivated(QStringLiteral("home"));
+    QLabel *link = namedChild<QLabel>(contact, QStringLiteral("homePageLink"));
+    QVERIFY(link->text().contains(QStringLiteral("https://home.test.example/ledger/")));
+    emit link->linkActivated(QStringLiteral("home"));
     QCOMPARE(shell.urls.size(), 3);
     QCOMPARE(shell.urls.last(), QUrl(QStringLiteral("https://home.test.example/ledger/")));
 
-    contact->closeButton()->click();
+    namedChild<QPushButton>(contact, QStringLiteral("closeButton"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!contact);
     QCOMPARE(fixture.dialogs.shown().size(), 1); // the password question at start only

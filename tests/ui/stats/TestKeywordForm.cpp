@@ -138,8 +138,9 @@ void TestKeywordForm::reportInThePrintWindow()
     ReportPrintWindow *window = printWindow();
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), f.state.reportTitle);
-    QCOMPARE(static_cast<FakeWebView *>(window->view())->currentUrl(), page);
-    QVERIFY(static_cast<FakeWebView *>(window->view())->pageText().contains(QStringLiteral("年夜饭")));
+    const auto *view = static_cast<FakeWebView *>(child<WebView>(window, "reportView"));
+    QCOMPARE(view->currentUrl(), page);
+    QVERIFY(view->pageText().contains(QStringLiteral("年夜饭")));
 
     // The keyword typed with spaces of both widths and an apostrophe: shown as typed, the
     // apostrophe left out of the window's caption only; the income of people by month.

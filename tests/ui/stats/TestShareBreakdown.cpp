@@ -1,4 +1,5 @@
 #include "FixedClock.h"
+#include "NamedChild.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
@@ -35,18 +36,40 @@ struct Shown
     int gridHeight = 0;
 };
 
+// One side of a share page.
+const SharePanel *panelOf(const ShareBreakdown &page, ShareBreakdown::Side side)
+{
+    return namedChild<SharePanel>(
+        &page, side == ShareBreakdown::Expense ? QStringLiteral("expenseShares") : QStringLiteral("incomeShares"));
+}
+
+// The part of a panel's legend line with the index: "shareName", "shareBar" or "sharePercent".
+template <typename T>
+T *legendPart(const SharePanel *panel, const char *part, int index)
+{
+    return namedChild<T>(panel, QLatin1String(part) + QString::number(index));
+}
+
+const QTableWidget *gridOf(const SharePanel *panel)
+{
+    return namedChild<QTableWidget>(panel, QStringLiteral("shareGrid"));
+}
+
 Shown shownBy(const SharePanel *panel)
 {
     Shown shown;
     for (int i = 0; i < SharePanel::Legends; ++i) {
-        if (!panel->nameLabel(i)->isVisibleTo(panel))
+        const QLabel *name = legendPart<QLabel>(panel, "shareName", i);
+        const QFrame *bar = legendPart<QFrame>(panel, "shareBar", i);
+        const QLabel *percent = legendPart<QLabel>(panel, "sharePercent", i);
+        if (!name->isVisibleTo(panel))
             continue;
-        const bool complete = panel->bar(i)->isVisibleTo(panel) && panel->percentLabel(i)->isVisibleTo(panel);
-        shown.legend.append(panel->nameLabel(i)->text() + u'|' + QString::number(panel->bar(i)->width()) + u'|'
-                            + panel->percentLabel(i)->text() + (complete ? QString() : QStringLiteral("|incomplete")));
+        const bool complete = bar->isVisibleTo(panel) && percent->isVisibleTo(panel);
+        shown.legend.append(name->text() + u'|' + QString::number(bar->width()) + u'|' + percent->text()
+                            + (complete ? QString() : QStringLiteral("|incomplete")));
     }
-    shown.total = panel->totalLabel()->text();
-    const QTableWidget *grid = panel->grid();
+    shown.total = namedChild<QLabel>(panel, QStringLiteral("shareTotal"))->text();
+    const QTableWidget *grid = gridOf(panel);
     for (int row = 0; row < grid->rowCount(); ++row)
         shown.grid.append(grid->item(row, 0)->text() + u'|' + grid->item(row, 1)->text() + u'|'
                           + grid->item(row, 2)->text());
@@ -74,7 +97,8 @@ struct Fixture
             state.knownYears.add(year);
         }
         shares->selectFirstPeriod();
-        shares->computeBoth();
+        shares->computeWhenShown();
+        shares->show();
         return shares;
     }
 
@@ -84,6 +108,16 @@ struct Fixture
     TestBook book;
     StatisticsState state;
 };
+
+QString captionOf(const SharePanel *panel)
+{
+    return namedChild<QLabel>(panel, QStringLiteral("shareCaption"))->text();
+}
+
+QComboBox *periodsOf(const ShareBreakdown *page)
+{
+    return namedChild<QComboBox>(page, QStringLiteral("sharePeriod"));
+}
 
 } // namespace
 
@@ -168,8 +202,8 @@ void TestShareBreakdown::threePeopleShareTheExpense()
     f.entry(EntryKind::Income, 3000, QDate(2012, 5, 3), QStringLiteral("工资"), QStringLiteral("爸爸"));
     const auto page = f.page(ShareBreakdown::Field::Person);
 
-    const Shown expense = shownBy(page->panel(ShareBreakdown::Expense));
-    QCOMPARE(page->panel(ShareBreakdown::Expense)->legendCaption()->text(), QStringLiteral("人员支出百分比"));
+    const Shown expense = shownBy(panelOf(*page, ShareBreakdown::Expense));
+    QCOMPARE(captionOf(panelOf(*page, ShareBreakdown::Expense)), QStringLiteral("人员支出百分比"));
     QCOMPARE(
         expense.legend,
         QStringList({QStringLiteral("妈妈|108|50%"), QStringLiteral("爸爸|64|30%"), QStringLiteral("自己|43|20%")}));
@@ -179,20 +213,22 @@ void TestShareBreakdown::threePeopleShareTheExpense()
                  {QStringLiteral("妈妈|500|50 %"), QStringLiteral("爸爸|300|30 %"), QStringLiteral("自己|200|20 %")}));
     QCOMPARE(expense.gridHeight, 4 * 20 + 10);
     // The percentage follows its bar.
-    const SharePanel *panel = page->panel(ShareBreakdown::Expense);
-    QCOMPARE(panel->percentLabel(0)->x(), panel->bar(0)->x() + 108 + 5);
-    QCOMPARE(panel->grid()->item(0, 0)->background().color(), QColor(253, 255, 232));
-    QCOMPARE(panel->grid()->item(1, 0)->background().color(), QColor(244, 252, 255));
+    const SharePanel *panel = panelOf(*page, ShareBreakdown::Expense);
+    QCOMPARE(legendPart<QLabel>(panel, "sharePercent", 0)->x(),
+             legendPart<QFrame>(panel, "shareBar", 0)->x() + 108 + 5);
+    QCOMPARE(gridOf(panel)->item(0, 0)->background().color(), QColor(253, 255, 232));
+    QCOMPARE(gridOf(panel)->item(1, 0)->background().color(), QColor(244, 252, 255));
 
-    const Shown income = shownBy(page->panel(ShareBreakdown::Income));
-    QCOMPARE(page->panel(ShareBreakdown::Income)->legendCaption()->text(), QStringLiteral("人员收入百分比"));
+    const Shown income = shownBy(panelOf(*page, ShareBreakdown::Income));
+    QCOMPARE(captionOf(panelOf(*page, ShareBreakdown::Income)), QStringLiteral("人员收入百分比"));
     QCOMPARE(income.legend, QStringList{QStringLiteral("爸爸|216|100%")});
 
     // Another period from the selector: both panels follow.
-    page->periodSelector()->setCurrentIndex(1);
-    emit page->periodSelector()->activated(1);
-    QCOMPARE(shownBy(page->panel(ShareBreakdown::Expense)).legend, QStringList{QStringLiteral("爸爸|216|100%")});
-    QCOMPARE(shownBy(page->panel(ShareBreakdown::Income)).total, QStringLiteral("总金额:0"));
+    QCOMPARE(periodsOf(page.get())->currentIndex(), 0);
+    QTest::keyClick(periodsOf(page.get()), Qt::Key_Down);
+    QCOMPARE(periodsOf(page.get())->currentText(), QStringLiteral("2011"));
+    QCOMPARE(shownBy(panelOf(*page, ShareBreakdown::Expense)).legend, QStringList{QStringLiteral("爸爸|216|100%")});
+    QCOMPARE(shownBy(panelOf(*page, ShareBreakdown::Income)).total, QStringLiteral("总金额:0"));
 }
 
 void TestShareBreakdown::thresholdsOfPeopleAndNotes()
@@ -204,12 +240,12 @@ void TestShareBreakdown::thresholdsOfPeopleAndNotes()
     f.entry(EntryKind::Expense, 0.99, QDate(2012, 5, 2), QStringLiteral("零钱"), QStringLiteral("不到一元"));
 
     const auto notes = f.page(ShareBreakdown::Field::Note);
-    QCOMPARE(notes->panel(ShareBreakdown::Expense)->legendCaption()->text(), QStringLiteral("各项支出百分比"));
-    QCOMPARE(shownBy(notes->panel(ShareBreakdown::Expense)).grid, QStringList{QStringLiteral("十元半|10|100 %")});
-    QCOMPARE(notes->panel(ShareBreakdown::Income)->legendCaption()->text(), QStringLiteral("各项收入百分比"));
+    QCOMPARE(captionOf(panelOf(*notes, ShareBreakdown::Expense)), QStringLiteral("各项支出百分比"));
+    QCOMPARE(shownBy(panelOf(*notes, ShareBreakdown::Expense)).grid, QStringList{QStringLiteral("十元半|10|100 %")});
+    QCOMPARE(captionOf(panelOf(*notes, ShareBreakdown::Income)), QStringLiteral("各项收入百分比"));
 
     const auto people = f.page(ShareBreakdown::Field::Person);
-    QCOMPARE(shownBy(people->panel(ShareBreakdown::Expense)).grid,
+    QCOMPARE(shownBy(panelOf(*people, ShareBreakdown::Expense)).grid,
              QStringList({QStringLiteral("自己|10|47.62 %"), QStringLiteral("一元的人|10|47.62 %"),
                           QStringLiteral("一元整|1|4.76 %")}));
 }
@@ -227,21 +263,21 @@ void TestShareBreakdown::granularityChoosesTheLatestPeriod()
     for (const QString &day : {QStringLiteral("2012/05/03"), QStringLiteral("2012/05/04")})
         f.state.knownDays.add(day);
 
-    page->granularityButton(ShareBreakdown::ByMonth)->click();
-    QCOMPARE(page->periodSelector()->count(), 3);
-    QCOMPARE(page->periodSelector()->currentText(), QStringLiteral("2012/05"));
-    QCOMPARE(shownBy(page->panel(ShareBreakdown::Expense)).grid,
+    namedChild<QRadioButton>(page.get(), QStringLiteral("shareByMonth"))->click();
+    QCOMPARE(periodsOf(page.get())->count(), 3);
+    QCOMPARE(periodsOf(page.get())->currentText(), QStringLiteral("2012/05"));
+    QCOMPARE(shownBy(panelOf(*page, ShareBreakdown::Expense)).grid,
              QStringList({QStringLiteral("妈妈|30|60 %"), QStringLiteral("自己|20|40 %")}));
 
-    page->granularityButton(ShareBreakdown::ByDay)->click();
-    QCOMPARE(page->periodSelector()->currentText(), QStringLiteral("2012/05/04"));
-    QCOMPARE(shownBy(page->panel(ShareBreakdown::Expense)).grid, QStringList{QStringLiteral("妈妈|30|100 %")});
+    namedChild<QRadioButton>(page.get(), QStringLiteral("shareByDay"))->click();
+    QCOMPARE(periodsOf(page.get())->currentText(), QStringLiteral("2012/05/04"));
+    QCOMPARE(shownBy(panelOf(*page, ShareBreakdown::Expense)).grid, QStringList{QStringLiteral("妈妈|30|100 %")});
 
     // Back to years: the latest year, not "所有年".
-    page->granularityButton(ShareBreakdown::ByYear)->click();
-    QCOMPARE(page->periodSelector()->itemText(0), ShareBreakdown::AllYears);
-    QCOMPARE(page->periodSelector()->currentText(), QStringLiteral("2012"));
-    QCOMPARE(shownBy(page->panel(ShareBreakdown::Expense)).total, QStringLiteral("总金额:130"));
+    namedChild<QRadioButton>(page.get(), QStringLiteral("shareByYear"))->click();
+    QCOMPARE(periodsOf(page.get())->itemText(0), ShareBreakdown::AllYears);
+    QCOMPARE(periodsOf(page.get())->currentText(), QStringLiteral("2012"));
+    QCOMPARE(shownBy(panelOf(*page, ShareBreakdown::Expense)).total, QStringLiteral("总金额:130"));
 }
 
 void TestShareBreakdown::emptyPeriodAndTextsFromTheBook()
@@ -249,11 +285,12 @@ void TestShareBreakdown::emptyPeriodAndTextsFromTheBook()
     Fixture f;
     f.entry(EntryKind::Income, 60, QDate(2012, 5, 1), QStringLiteral("<b>奖金</b>"), QStringLiteral("<i>妈妈</i>"));
     const auto page = f.page(ShareBreakdown::Field::Person);
-    const SharePanel *income = page->panel(ShareBreakdown::Income);
-    QCOMPARE(income->nameLabel(0)->text(), QStringLiteral("<i>妈妈</i>"));
-    QCOMPARE(income->nameLabel(0)->textFormat(), Qt::PlainText);
+    const SharePanel *income = panelOf(*page, ShareBreakdown::Income);
+    const QLabel *first = legendPart<QLabel>(income, "shareName", 0);
+    QCOMPARE(first->text(), QStringLiteral("<i>妈妈</i>"));
+    QCOMPARE(first->textFormat(), Qt::PlainText);
 
-    const Shown empty = shownBy(page->panel(ShareBreakdown::Expense));
+    const Shown empty = shownBy(panelOf(*page, ShareBreakdown::Expense));
     QCOMPARE(empty.legend, QStringList());
     QCOMPARE(empty.total, QStringLiteral("总金额:0"));
     QCOMPARE(empty.grid, QStringList());

@@ -1,5 +1,6 @@
 #include "FakeWebView.h"
 #include "MainWindowFixture.h"
+#include "NamedChild.h"
 #include "app/WholeYuan.h"
 #include "platform/GbkCodec.h"
 #include "report/ReportDirectory.h"
@@ -58,8 +59,32 @@ struct Fixture
         return *window;
     }
 
-    FakeWebView *view(WebView *view) const { return static_cast<FakeWebView *>(view); }
-    FakeWebView *periodView() const { return view(window->periodView()); }
+    template <typename T>
+    T *child(const QString &name) const
+    {
+        return namedChild<T>(window.get(), name);
+    }
+    FakeWebView *view(const QString &name) const { return static_cast<FakeWebView *>(child<WebView>(name)); }
+    FakeWebView *periodView() const { return view(QStringLiteral("periodView")); }
+    FlatButton *periodButton(const QString &name) const { return child<FlatButton>(name); }
+    QTabWidget *tabs() const { return child<QTabWidget>(QStringLiteral("statisticsTabs")); }
+    DateRangePanel *rangePanel() const { return child<DateRangePanel>(QStringLiteral("dateRangePanel")); }
+    DayChartPanel *dayChart() const { return child<DayChartPanel>(QStringLiteral("dayChartPanel")); }
+    MonthChartPanel *monthChart() const { return child<MonthChartPanel>(QStringLiteral("monthChartPanel")); }
+    // The chart and the month or year selector of a chart panel.
+    static BarChart *chartOf(const QWidget *panel) { return namedChild<BarChart>(panel, QStringLiteral("barChart")); }
+    static QComboBox *selectorOf(const QWidget *panel)
+    {
+        return namedChild<QComboBox>(panel, QStringLiteral("chartSelector"));
+    }
+    ClickLabel *monthBack() const { return child<ClickLabel>(QStringLiteral("monthBack")); }
+    ClickLabel *monthForward() const { return child<ClickLabel>(QStringLiteral("monthForward")); }
+    // The total of one side of a share page ("personShares", "noteShares").
+    QString shareTotal(const QString &page, const QString &side) const
+    {
+        return namedChild<QLabel>(namedChild<QWidget>(child<ShareBreakdown>(page), side), QStringLiteral("shareTotal"))
+            ->text();
+    }
     QString page(const QString &name) { return ReportDirectory(book.app()).pathOf(name); }
 
     TempHome home;
@@ -86,19 +111,20 @@ QStringList daysShown(const FakeWebView *view)
     return days;
 }
 
+// The captions of the period buttons that look selected, left to right.
 QString selectedLooks(const StatisticsWindow &window)
 {
     QStringList selected;
-    for (int i = StatisticsWindow::ThisMonth; i <= StatisticsWindow::DateRange; ++i) {
-        if (window.periodButton(StatisticsWindow::PeriodButton(i))->hasSelectedLook())
-            selected.append(window.periodButton(StatisticsWindow::PeriodButton(i))->text());
+    for (const FlatButton *button : window.findChildren<FlatButton *>()) {
+        if (button->hasSelectedLook())
+            selected.append(button->text());
     }
     return selected.join(u',');
 }
 
-bool monthStepsShown(const StatisticsWindow &window)
+bool monthStepsShown(const Fixture &f)
 {
-    return window.monthBackLabel()->isVisibleTo(&window) && window.monthForwardLabel()->isVisibleTo(&window);
+    return f.monthBack()->isVisibleTo(f.window.get()) && f.monthForward()->isVisibleTo(f.window.get());
 }
 
 } // namespace
@@ -133,14 +159,14 @@ void TestStatisticsWindow::openingWritesEveryListAndShowsThisMonth()
     f.state.monthOffset = -4;
     StatisticsWindow &window = f.open();
 
-    QCOMPARE(window.tabs()->count(), 7);
+    QCOMPARE(f.tabs()->count(), 7);
     const QStringList tabs = {QStringLiteral("指定日期统计"), QStringLiteral("按日统计"),
                               QStringLiteral("按月统计"),     QStringLiteral("按年统计"),
                               QStringLiteral("按经手人统计"), QStringLiteral("按收支说明统计"),
                               QStringLiteral("按关键词统计")};
     for (int i = 0; i < tabs.size(); ++i)
-        QCOMPARE(window.tabs()->tabText(i), tabs[i]);
-    QCOMPARE(window.tabs()->currentIndex(), 0);
+        QCOMPARE(f.tabs()->tabText(i), tabs[i]);
+    QCOMPARE(f.tabs()->currentIndex(), 0);
 
     QCOMPARE(window.windowTitle(), QStringLiteral("指定日期统计 (本月 2012/05/01 - 2012/05/31)") + Hint);
     QCOMPARE(f.state.reportTitle, QStringLiteral("指定日期统计 (本月 2012/05/01 - 2012/05/31)"));
@@ -149,42 +175,47 @@ void TestStatisticsWindow::openingWritesEveryListAndShowsThisMonth()
     QCOMPARE(f.state.backTarget, f.page(QStringLiteral("tongji4A.htm")));
     QCOMPARE(daysShown(f.periodView()).size(), 31);
     QCOMPARE(selectedLooks(window), QStringLiteral("本月"));
-    QVERIFY(monthStepsShown(window));
-    QVERIFY(!window.rangePanel()->isVisibleTo(&window));
+    QVERIFY(monthStepsShown(f));
+    QVERIFY(!f.rangePanel()->isVisibleTo(&window));
 
-    QCOMPARE(f.view(window.yearlyView())->navigations(), QStringList{f.page(QStringLiteral("tongji.htm"))});
-    QCOMPARE(f.view(window.monthlyView())->navigations(), QStringList{f.page(QStringLiteral("tongji2.htm"))});
-    QCOMPARE(f.view(window.dailyView())->navigations(), QStringList{f.page(QStringLiteral("tongji3.htm"))});
+    QCOMPARE(f.view(QStringLiteral("yearlyView"))->navigations(), QStringList{f.page(QStringLiteral("tongji.htm"))});
+    QCOMPARE(f.view(QStringLiteral("monthlyView"))->navigations(), QStringList{f.page(QStringLiteral("tongji2.htm"))});
+    QCOMPARE(f.view(QStringLiteral("dailyView"))->navigations(), QStringList{f.page(QStringLiteral("tongji3.htm"))});
     QCOMPARE(f.state.knownYears.text(), QStringLiteral("所有年\r\n2011\r\n2012\r\n"));
     QCOMPARE(f.state.knownMonths.text(), QStringLiteral("2011/03\r\n2012/05\r\n"));
     QCOMPARE(f.state.knownDays.text(), QStringLiteral("2011/03/02\r\n2012/05/07\r\n"));
 
-    QCOMPARE(window.rangePanel()->startPicker()->date(), QDate(2012, 5, 1));
-    QCOMPARE(window.rangePanel()->endPicker()->date(), QDate(2012, 5, 9));
-    QVERIFY(window.dateLinkTimer()->isActive());
-    QCOMPARE(window.dateLinkTimer()->interval(), 1000);
+    QCOMPARE(f.rangePanel()->startPicker()->date(), QDate(2012, 5, 1));
+    QCOMPARE(f.rangePanel()->endPicker()->date(), QDate(2012, 5, 9));
+    QTimer *dateLinkTimer = f.child<QTimer>(QStringLiteral("dateLinkTimer"));
+    QVERIFY(dateLinkTimer->isActive());
+    QCOMPARE(dateLinkTimer->interval(), 1000);
 
     // The share pages offer every year of the book; they show all entries once looked at.
-    for (ShareBreakdown *shares : {window.personShares(), window.noteShares()}) {
-        QCOMPARE(shares->periodSelector()->count(), 3);
-        QCOMPARE(shares->periodSelector()->currentText(), QStringLiteral("所有年"));
-        QCOMPARE(shares->periodSelector()->itemText(2), QStringLiteral("2012"));
+    for (const QString &page : {QStringLiteral("personShares"), QStringLiteral("noteShares")}) {
+        const QComboBox *periods = namedChild<QComboBox>(f.child<ShareBreakdown>(page), QStringLiteral("sharePeriod"));
+        QCOMPARE(periods->count(), 3);
+        QCOMPARE(periods->currentText(), QStringLiteral("所有年"));
+        QCOMPARE(periods->itemText(2), QStringLiteral("2012"));
     }
-    QCOMPARE(window.personShares()->panel(ShareBreakdown::Expense)->totalLabel()->text(), QStringLiteral("总金额:0"));
-    window.tabs()->setCurrentIndex(StatisticsWindow::PersonTab);
-    QCOMPARE(window.personShares()->panel(ShareBreakdown::Expense)->totalLabel()->text(), QStringLiteral("总金额:12"));
-    window.tabs()->setCurrentIndex(StatisticsWindow::NoteTab);
-    QCOMPARE(window.noteShares()->panel(ShareBreakdown::Income)->nameLabel(0)->text(), QStringLiteral("工资"));
-    QCOMPARE(window.noteShares()->panel(ShareBreakdown::Expense)->totalLabel()->text(), QStringLiteral("总金额:12"));
+    QCOMPARE(f.shareTotal(QStringLiteral("personShares"), QStringLiteral("expenseShares")), QStringLiteral("总金额:0"));
+    f.tabs()->setCurrentIndex(StatisticsWindow::PersonTab);
+    QCOMPARE(f.shareTotal(QStringLiteral("personShares"), QStringLiteral("expenseShares")),
+             QStringLiteral("总金额:12"));
+    f.tabs()->setCurrentIndex(StatisticsWindow::NoteTab);
+    const auto *notes = f.child<ShareBreakdown>(QStringLiteral("noteShares"));
+    const auto *income = namedChild<QWidget>(notes, QStringLiteral("incomeShares"));
+    QCOMPARE(namedChild<QLabel>(income, QStringLiteral("shareName0"))->text(), QStringLiteral("工资"));
+    QCOMPARE(f.shareTotal(QStringLiteral("noteShares"), QStringLiteral("expenseShares")), QStringLiteral("总金额:12"));
     QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("keywordBox"))->currentText(), QStringLiteral("早饭"));
-    window.tabs()->setCurrentIndex(StatisticsWindow::KeywordTab);
+    f.tabs()->setCurrentIndex(StatisticsWindow::KeywordTab);
     QCOMPARE(window.windowTitle(), QStringLiteral("收支统计报表 - 按关键词统计"));
 }
 
 void TestStatisticsWindow::periodButtons_data()
 {
     QTest::addColumn<QDateTime>("now");
-    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
@@ -194,32 +225,32 @@ void TestStatisticsWindow::periodButtons_data()
     const QDateTime sunday(QDate(2012, 5, 13), QTime(10, 0));
     const QDateTime march31(QDate(2012, 3, 31), QTime(10, 0));
     QTest::newRow("本周 on a Wednesday, from Sunday down to Monday")
-        << May9 << int(StatisticsWindow::ThisWeek) << QStringLiteral("指定日期统计 (本周 2012/05/07 - 2012/05/13)")
+        << May9 << QStringLiteral("periodThisWeek") << QStringLiteral("指定日期统计 (本周 2012/05/07 - 2012/05/13)")
         << QStringLiteral("2012/05/13") << QStringLiteral("2012/05/07") << 7 << false;
-    QTest::newRow("本周 on a Sunday") << sunday << int(StatisticsWindow::ThisWeek)
+    QTest::newRow("本周 on a Sunday") << sunday << QStringLiteral("periodThisWeek")
                                       << QStringLiteral("指定日期统计 (本周 2012/05/07 - 2012/05/13)")
                                       << QStringLiteral("2012/05/13") << QStringLiteral("2012/05/07") << 7 << false;
-    QTest::newRow("上周") << May9 << int(StatisticsWindow::LastWeek)
+    QTest::newRow("上周") << May9 << QStringLiteral("periodLastWeek")
                           << QStringLiteral("指定日期统计 (上周 2012/04/30 - 2012/05/06)")
                           << QStringLiteral("2012/05/06") << QStringLiteral("2012/04/30") << 7 << false;
     QTest::newRow("最近7天, from the earliest day up")
-        << May9 << int(StatisticsWindow::Last7Days) << QStringLiteral("指定日期统计 (最近7天 2012/05/03 - 2012/05/09)")
+        << May9 << QStringLiteral("periodLast7Days") << QStringLiteral("指定日期统计 (最近7天 2012/05/03 - 2012/05/09)")
         << QStringLiteral("2012/05/03") << QStringLiteral("2012/05/09") << 7 << false;
-    QTest::newRow("最近30天") << May9 << int(StatisticsWindow::Last30Days)
+    QTest::newRow("最近30天") << May9 << QStringLiteral("periodLast30Days")
                               << QStringLiteral("指定日期统计 (最近30天 2012/04/10 - 2012/05/09)")
                               << QStringLiteral("2012/04/10") << QStringLiteral("2012/05/09") << 30 << false;
     QTest::newRow("上月 on 31 March of a leap year")
-        << march31 << int(StatisticsWindow::LastMonth) << QStringLiteral("指定日期统计 (上月 2012/02/01 - 2012/02/29)")
+        << march31 << QStringLiteral("periodLastMonth") << QStringLiteral("指定日期统计 (上月 2012/02/01 - 2012/02/29)")
         << QStringLiteral("2012/02/01") << QStringLiteral("2012/02/29") << 29 << true;
     QTest::newRow("所有记录: the days with entries")
-        << May9 << int(StatisticsWindow::AllRecords) << QStringLiteral("所有记录") << QStringLiteral("2012/02/10")
+        << May9 << QStringLiteral("periodAllRecords") << QStringLiteral("所有记录") << QStringLiteral("2012/02/10")
         << QStringLiteral("2012/05/08") << 2 << false;
 }
 
 void TestStatisticsWindow::periodButtons()
 {
     QFETCH(QDateTime, now);
-    QFETCH(int, button);
+    QFETCH(QString, button);
     QFETCH(QString, title);
     QFETCH(QString, first);
     QFETCH(QString, last);
@@ -229,7 +260,7 @@ void TestStatisticsWindow::periodButtons()
     f.book.add(EntryKind::Expense, 5, QDateTime(QDate(2012, 2, 10), QTime(9, 0)));
     f.book.add(EntryKind::Expense, 7, QDateTime(QDate(2012, 5, 8), QTime(9, 0)));
     StatisticsWindow &window = f.open();
-    window.periodButton(StatisticsWindow::PeriodButton(button))->click();
+    f.periodButton(button)->click();
 
     QCOMPARE(window.windowTitle(), title + Hint);
     QCOMPARE(f.state.reportTitle, title);
@@ -238,37 +269,37 @@ void TestStatisticsWindow::periodButtons()
     QCOMPARE(shown.size(), days);
     QCOMPARE(shown.first(), first);
     QCOMPARE(shown.last(), last);
-    QCOMPARE(selectedLooks(window), window.periodButton(StatisticsWindow::PeriodButton(button))->text());
-    QCOMPARE(monthStepsShown(window), monthSteps);
+    QCOMPARE(selectedLooks(window), f.periodButton(button)->text());
+    QCOMPARE(monthStepsShown(f), monthSteps);
 }
 
 void TestStatisticsWindow::monthSteps()
 {
     Fixture f(QDateTime(QDate(2012, 1, 31), QTime(10, 0)));
     StatisticsWindow &window = f.open();
-    QTest::mouseClick(window.monthBackLabel(), Qt::LeftButton);
+    QTest::mouseClick(f.monthBack(), Qt::LeftButton);
     QCOMPARE(f.state.monthOffset, -1);
     QCOMPARE(window.windowTitle(), QStringLiteral("指定日期统计 (2011/12)") + Hint);
     QCOMPARE(daysShown(f.periodView()).first(), QStringLiteral("2011/12/01"));
     QCOMPARE(daysShown(f.periodView()).size(), 31);
     QCOMPARE(selectedLooks(window), QString());
-    QVERIFY(monthStepsShown(window));
+    QVERIFY(monthStepsShown(f));
 
-    QTest::mouseClick(window.monthBackLabel(), Qt::LeftButton);
+    QTest::mouseClick(f.monthBack(), Qt::LeftButton);
     QCOMPARE(window.windowTitle(), QStringLiteral("指定日期统计 (2011/11)") + Hint);
     // A right click is no step.
-    QTest::mouseClick(window.monthForwardLabel(), Qt::RightButton);
+    QTest::mouseClick(f.monthForward(), Qt::RightButton);
     QCOMPARE(f.state.monthOffset, -2);
-    QTest::mouseClick(window.monthForwardLabel(), Qt::LeftButton);
-    QTest::mouseClick(window.monthForwardLabel(), Qt::LeftButton);
-    QTest::mouseClick(window.monthForwardLabel(), Qt::LeftButton);
+    QTest::mouseClick(f.monthForward(), Qt::LeftButton);
+    QTest::mouseClick(f.monthForward(), Qt::LeftButton);
+    QTest::mouseClick(f.monthForward(), Qt::LeftButton);
     // 31 January plus one month ends on the last day of February.
     QCOMPARE(window.windowTitle(), QStringLiteral("指定日期统计 (2012/2)") + Hint);
     QCOMPARE(daysShown(f.periodView()).size(), 29);
 
     // "上月" sets the offset the steps go on from.
-    window.periodButton(StatisticsWindow::LastMonth)->click();
-    QTest::mouseClick(window.monthBackLabel(), Qt::LeftButton);
+    f.periodButton(QStringLiteral("periodLastMonth"))->click();
+    QTest::mouseClick(f.monthBack(), Qt::LeftButton);
     QCOMPARE(window.windowTitle(), QStringLiteral("指定日期统计 (2011/11)") + Hint);
 }
 
@@ -278,23 +309,24 @@ void TestStatisticsWindow::dateRange()
     f.book.add(EntryKind::Expense, 5, QDateTime(QDate(2012, 5, 7), QTime(23, 59, 59)));
     f.book.add(EntryKind::Expense, 7, QDateTime(QDate(2012, 5, 8), QTime(0, 0)));
     StatisticsWindow &window = f.open();
-    DateRangePanel *panel = window.rangePanel();
+    DateRangePanel *panel = f.rangePanel();
+    QPushButton *run = namedChild<QPushButton>(panel, QStringLiteral("rangeRun"));
     QApplication::setActiveWindow(&window);
 
-    window.periodButton(StatisticsWindow::DateRange)->click();
+    f.periodButton(QStringLiteral("periodDateRange"))->click();
     QVERIFY(panel->isVisibleTo(&window));
     QCOMPARE(selectedLooks(window), QStringLiteral("指定时间段"));
-    QVERIFY(!monthStepsShown(window));
-    window.periodButton(StatisticsWindow::DateRange)->click();
+    QVERIFY(!monthStepsShown(f));
+    f.periodButton(QStringLiteral("periodDateRange"))->click();
     QVERIFY(!panel->isVisibleTo(&window));
-    window.periodButton(StatisticsWindow::DateRange)->click();
+    f.periodButton(QStringLiteral("periodDateRange"))->click();
 
     // The end one day before the start is refused; the period view keeps its page.
     panel->startPicker()->setDate(QDate(2012, 5, 8));
     panel->endPicker()->setDate(QDate(2012, 5, 7));
     const QString before = window.windowTitle();
     f.dialogs.answerOk();
-    panel->runButton()->click();
+    run->click();
     QCOMPARE(f.dialogs.shown().size(), 1);
     QCOMPARE(f.dialogs.last().title, QStringLiteral("提示"));
     QCOMPARE(f.dialogs.last().text, QStringLiteral("结束日期不能早于开始日期,请重新选择日期范围"));
@@ -306,7 +338,7 @@ void TestStatisticsWindow::dateRange()
 
     // One day: both whole days' ends count.
     panel->endPicker()->setDate(QDate(2012, 5, 8));
-    panel->runButton()->click();
+    run->click();
     QVERIFY(!panel->isVisibleTo(&window));
     QCOMPARE(window.windowTitle(), QStringLiteral("指定日期统计 (时间段 2012/05/08 - 2012/05/08)"));
     QCOMPARE(f.state.reportTitle, window.windowTitle());
@@ -314,7 +346,7 @@ void TestStatisticsWindow::dateRange()
     QCOMPARE(f.state.backTarget, f.page(QStringLiteral("tongji4.htm")));
     QCOMPARE(daysShown(f.periodView()), QStringList{QStringLiteral("2012/05/08")});
     panel->startPicker()->setDate(QDate(2012, 5, 7));
-    panel->runButton()->click();
+    run->click();
     QCOMPARE(daysShown(f.periodView()), QStringList({QStringLiteral("2012/05/07"), QStringLiteral("2012/05/08")}));
 }
 
@@ -322,9 +354,9 @@ void TestStatisticsWindow::tabCaptions()
 {
     Fixture f;
     StatisticsWindow &window = f.open();
-    window.tabs()->setCurrentIndex(StatisticsWindow::DailyTab);
+    f.tabs()->setCurrentIndex(StatisticsWindow::DailyTab);
     QCOMPARE(window.windowTitle(), QStringLiteral("收支统计报表 - 按日统计"));
-    window.tabs()->setCurrentIndex(StatisticsWindow::PeriodTab);
+    f.tabs()->setCurrentIndex(StatisticsWindow::PeriodTab);
     QCOMPARE(window.windowTitle(), QStringLiteral("收支统计报表 - 指定日期统计"));
 }
 
@@ -332,8 +364,9 @@ void TestStatisticsWindow::dateLinkBecomesTheDayPage()
 {
     Fixture f;
     f.book.add(EntryKind::Expense, 12.9, QDateTime(QDate(2012, 5, 3), QTime(9, 0)), QStringLiteral("午饭"));
-    StatisticsWindow &window = f.open();
-    window.onDateLinkTimer(); // a period page shown: nothing to do
+    f.open();
+    // A period page shown: the timer leaves it.
+    QTest::qWait(1100);
     QCOMPARE(f.periodView()->navigations().size(), 1);
 
     QVERIFY(f.periodView()->pageText().contains(QStringLiteral(">12</font>")));
@@ -356,12 +389,13 @@ void TestStatisticsWindow::monthChart()
     f.book.add(EntryKind::Income, 1500, QDateTime(QDate(2011, 5, 2), QTime(9, 0)));
     f.book.add(EntryKind::Expense, 40000, QDateTime(QDate(2012, 5, 2), QTime(9, 0)));
     f.book.add(EntryKind::Expense, 20000000, QDateTime(QDate(2010, 1, 2), QTime(9, 0)));
-    StatisticsWindow &window = f.open();
-    MonthChartPanel *panel = window.monthChart();
-    BarChart *chart = panel->chart();
+    f.open();
+    MonthChartPanel *panel = f.monthChart();
+    BarChart *chart = Fixture::chartOf(panel);
+    QComboBox *years = Fixture::selectorOf(panel);
 
-    QCOMPARE(panel->selector()->count(), 3);
-    QCOMPARE(panel->year(), QStringLiteral("2012"));
+    QCOMPARE(years->count(), 3);
+    QCOMPARE(years->currentText(), QStringLiteral("2012"));
     QCOMPARE(chart->categories().size(), 12);
     QCOMPARE(chart->categories().first(), QStringLiteral("1月"));
     QCOMPARE(chart->categories().last(), QStringLiteral("12月"));
@@ -375,18 +409,18 @@ void TestStatisticsWindow::monthChart()
     QCOMPARE(chart->maximum(), 10000000.0);
 
     // A year with entries in March and May only.
-    panel->selector()->setCurrentIndex(1);
-    emit panel->selector()->activated(1);
+    QTest::keyClick(years, Qt::Key_Up);
+    QCOMPARE(years->currentText(), QStringLiteral("2011"));
     QCOMPARE(chart->title(), QStringLiteral("2011年的每月统计信息"));
     for (int month = 0; month < 12; ++month) {
         QCOMPARE(chart->value(0, month), month == 2 ? 300.0 : 0.0);
         QCOMPARE(chart->value(1, month), month == 4 ? 1500.0 : 0.0);
     }
     // A value beyond the limit shows at the limit.
-    panel->selector()->setCurrentIndex(0);
-    emit panel->selector()->activated(0);
+    QTest::keyClick(years, Qt::Key_Home);
+    QCOMPARE(years->currentText(), QStringLiteral("2010"));
     QCOMPARE(chart->value(0, 0), 10000000.0);
-    QCOMPARE(window.dayChart()->month(), QStringLiteral("2012/05"));
+    QCOMPARE(Fixture::selectorOf(f.dayChart())->currentText(), QStringLiteral("2012/05"));
 }
 
 void TestStatisticsWindow::dayChart()
@@ -395,11 +429,12 @@ void TestStatisticsWindow::dayChart()
     f.book.add(EntryKind::Expense, 30.5, QDateTime(QDate(2012, 4, 30), QTime(9, 0)));
     f.book.add(EntryKind::Income, 800, QDateTime(QDate(2012, 4, 2), QTime(9, 0)));
     f.book.add(EntryKind::Expense, 1234, QDateTime(QDate(2012, 5, 2), QTime(9, 0)));
-    StatisticsWindow &window = f.open();
-    DayChartPanel *panel = window.dayChart();
-    BarChart *chart = panel->chart();
-    QCOMPARE(panel->selector()->count(), 2);
-    QCOMPARE(panel->month(), QStringLiteral("2012/05"));
+    f.open();
+    DayChartPanel *panel = f.dayChart();
+    BarChart *chart = Fixture::chartOf(panel);
+    QComboBox *months = Fixture::selectorOf(panel);
+    QCOMPARE(months->count(), 2);
+    QCOMPARE(months->currentText(), QStringLiteral("2012/05"));
     QCOMPARE(chart->title(), QStringLiteral("2012年05月的每日支出统计图"));
     QCOMPARE(chart->categories().size(), 31);
     QCOMPARE(chart->categories().at(30), QStringLiteral("31"));
@@ -407,8 +442,7 @@ void TestStatisticsWindow::dayChart()
     QCOMPARE(chart->maximum(), 2234.0);
 
     // A month of 30 days: the 31st stays at 0.
-    panel->selector()->setCurrentIndex(0);
-    emit panel->selector()->activated(0);
+    QTest::keyClick(months, Qt::Key_Up);
     QCOMPARE(chart->title(), QStringLiteral("2012年04月的每日支出统计图"));
     QCOMPARE(chart->value(0, 29), 30.0);
     QCOMPARE(chart->value(0, 30), 0.0);
@@ -416,7 +450,7 @@ void TestStatisticsWindow::dayChart()
     QCOMPARE(chart->seriesName(0), QStringLiteral("支出"));
     QCOMPARE(chart->seriesColour(0), QColor(128, 224, 0));
 
-    panel->incomeButton()->click();
+    namedChild<QRadioButton>(panel, QStringLiteral("dayChartIncome"))->click();
     QCOMPARE(chart->title(), QStringLiteral("2012年04月的每日收入统计图"));
     QCOMPARE(chart->seriesName(0), QStringLiteral("收入"));
     QCOMPARE(chart->seriesColour(0), QColor(255, 0, 0));
@@ -428,40 +462,41 @@ void TestStatisticsWindow::chartSwitchButtons()
 {
     Fixture f;
     StatisticsWindow &window = f.open();
-    window.tabs()->setCurrentIndex(StatisticsWindow::DailyTab);
-    QPushButton *button = window.daySwitch();
+    f.tabs()->setCurrentIndex(StatisticsWindow::DailyTab);
+    QPushButton *button = f.child<QPushButton>(QStringLiteral("daySwitch"));
     QCOMPARE(button->text(), QStringLiteral("切换到统计图"));
-    QVERIFY(!window.dayChart()->isVisible());
+    QVERIFY(!f.dayChart()->isVisible());
     button->click();
-    QVERIFY(window.dayChart()->isVisible());
+    QVERIFY(f.dayChart()->isVisible());
     QCOMPARE(button->text(), QStringLiteral("切换到列表"));
     button->click();
-    QVERIFY(!window.dayChart()->isVisible());
+    QVERIFY(!f.dayChart()->isVisible());
     QCOMPARE(button->text(), QStringLiteral("切换到统计图"));
 
-    window.tabs()->setCurrentIndex(StatisticsWindow::MonthlyTab);
-    window.monthSwitch()->click();
-    QVERIFY(window.monthChart()->isVisible());
-    QCOMPARE(window.monthSwitch()->text(), QStringLiteral("切换到列表"));
+    f.tabs()->setCurrentIndex(StatisticsWindow::MonthlyTab);
+    QPushButton *monthSwitch = f.child<QPushButton>(QStringLiteral("monthSwitch"));
+    monthSwitch->click();
+    QVERIFY(f.monthChart()->isVisible());
+    QCOMPARE(monthSwitch->text(), QStringLiteral("切换到列表"));
     // The panels cover their lists and follow the window's size.
-    QCOMPARE(window.monthChart()->geometry(), window.monthlyView()->geometry());
+    QCOMPARE(f.monthChart()->geometry(), f.view(QStringLiteral("monthlyView"))->geometry());
     window.resize(1200, 800);
     QCoreApplication::processEvents();
-    QCOMPARE(window.monthChart()->geometry(), window.monthlyView()->geometry());
-    QCOMPARE(window.monthSwitch()->geometry().right(), window.monthChart()->geometry().right() - 8);
+    QCOMPARE(f.monthChart()->geometry(), f.view(QStringLiteral("monthlyView"))->geometry());
+    QCOMPARE(monthSwitch->geometry().right(), f.monthChart()->geometry().right() - 8);
 }
 
 void TestStatisticsWindow::emptyBook()
 {
     Fixture f;
-    StatisticsWindow &window = f.open();
-    QCOMPARE(window.monthChart()->selector()->count(), 0);
-    QCOMPARE(window.monthChart()->chart()->value(0, 4), 0.0);
-    QCOMPARE(window.dayChart()->chart()->value(0, 4), 0.0);
-    QCOMPARE(window.monthChart()->chart()->maximum(), 5000.0);
+    f.open();
+    QCOMPARE(Fixture::selectorOf(f.monthChart())->count(), 0);
+    QCOMPARE(Fixture::chartOf(f.monthChart())->value(0, 4), 0.0);
+    QCOMPARE(Fixture::chartOf(f.dayChart())->value(0, 4), 0.0);
+    QCOMPARE(Fixture::chartOf(f.monthChart())->maximum(), 5000.0);
     QCOMPARE(daysShown(f.periodView()).size(), 31);
     QCOMPARE(f.state.knownYears.text(), QStringLiteral("所有年\r\n"));
-    window.periodButton(StatisticsWindow::AllRecords)->click();
+    f.periodButton(QStringLiteral("periodAllRecords"))->click();
     QCOMPARE(daysShown(f.periodView()).size(), 0);
     QCOMPARE(f.dialogs.shown().size(), 0);
 }
@@ -476,14 +511,17 @@ void TestStatisticsWindow::reportDirectoryThatCannotBeWritten()
     blocker.close();
 
     f.dialogs.answerOk();
-    StatisticsWindow &window = f.open();
+    f.open();
     QCOMPARE(f.periodView()->currentUrl(), f.page(QStringLiteral("tongji4A.htm")));
-    QCOMPARE(window.dayChart()->chart()->value(0, 6), 5.0);
-    window.periodButton(StatisticsWindow::AllRecords)->click();
-    f.periodView()->navigate(f.page(QStringLiteral("2012年05月07日.htm")));
-    window.onDateLinkTimer();
-    QCOMPARE(f.periodView()->currentUrl(), f.page(QStringLiteral("SingleDay.htm")));
+    QCOMPARE(Fixture::chartOf(f.dayChart())->value(0, 6), 5.0);
+    f.periodButton(QStringLiteral("periodAllRecords"))->click();
     QCOMPARE(f.dialogs.shown().size(), 1);
+    // The window's timer follows the link; the day's page that could not be written is told too.
+    f.dialogs.answerOk();
+    f.periodView()->navigate(f.page(QStringLiteral("2012年05月07日.htm")));
+    QTRY_COMPARE_WITH_TIMEOUT(f.periodView()->currentUrl(), f.page(QStringLiteral("SingleDay.htm")), 2500);
+    QCOMPARE(f.dialogs.shown().size(), 2);
+    QCOMPARE(f.dialogs.unexpected(), 0);
     QVERIFY(f.dialogs.last().text.startsWith(QStringLiteral("报表页面无法写入: ")));
 }
 
@@ -495,11 +533,13 @@ void TestStatisticsWindow::reportPrintWindow()
     QPointer<ReportPrintWindow> window = ReportPrintWindow::open(f.windows, f.book.book(), f.state);
     QCOMPARE(window->windowTitle(), QStringLiteral("指定关键词统计 （备注：Toms） 支出总计:12.5"));
     QVERIFY(window->isMaximized() || window->isVisible());
-    auto *view = static_cast<FakeWebView *>(window->view());
+    auto *view = static_cast<FakeWebView *>(namedChild<WebView>(window, QStringLiteral("reportView")));
     QCOMPARE(view->currentUrl(), f.state.printPagePath);
-    QCOMPARE(window->printButton()->text(), QStringLiteral("打印(&P)"));
-    QCOMPARE(window->closeButton()->text(), QStringLiteral("关闭(&E)"));
-    window->printButton()->click();
+    QPushButton *print = namedChild<QPushButton>(window, QStringLiteral("reportPrint"));
+    QPushButton *close = namedChild<QPushButton>(window, QStringLiteral("reportClose"));
+    QCOMPARE(print->text(), QStringLiteral("打印(&P)"));
+    QCOMPARE(close->text(), QStringLiteral("关闭(&E)"));
+    print->click();
     QCOMPARE(view->prints(), 1);
 
     // A second report reuses the open window.
@@ -508,7 +548,7 @@ void TestStatisticsWindow::reportPrintWindow()
     QCOMPARE(window->windowTitle(), QStringLiteral("second"));
     QCOMPARE(view->navigations().size(), 2);
 
-    window->closeButton()->click();
+    close->click();
     QTRY_VERIFY(window.isNull());
 }
 

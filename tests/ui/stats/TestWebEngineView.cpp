@@ -1,4 +1,5 @@
 #include "FixedClock.h"
+#include "NamedChild.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
@@ -29,12 +30,17 @@ namespace {
 
 const QDateTime May9(QDate(2012, 5, 9), QTime(10, 0, 0));
 
+// The Qt WebEngine view inside one of the program's views.
+QWebEngineView *engineOf(const WebView *view)
+{
+    return namedChild<QWebEngineView>(view, QStringLiteral("engineView"));
+}
+
 QVariant runScript(WebView *view, const QString &script)
 {
     QVariant result;
     QEventLoop loop;
-    auto *engine = static_cast<WebEngineView *>(view)->engineView();
-    engine->page()->runJavaScript(script, [&](const QVariant &value) {
+    engineOf(view)->page()->runJavaScript(script, [&](const QVariant &value) {
         result = value;
         loop.quit();
     });
@@ -46,7 +52,7 @@ QVariant runScript(WebView *view, const QString &script)
 // Shows the address and waits until the page has loaded.
 bool show(WebView *view, const QString &address)
 {
-    QSignalSpy loaded(static_cast<WebEngineView *>(view)->engineView(), &QWebEngineView::loadFinished);
+    QSignalSpy loaded(engineOf(view), &QWebEngineView::loadFinished);
     view->navigate(address);
     return loaded.wait(10000) && loaded.first().first().toBool();
 }
@@ -199,7 +205,7 @@ void TestWebEngineView::hiddenViewLoadsWhenShown()
     file.close();
 
     WebEngineView view;
-    QSignalSpy loaded(view.engineView(), &QWebEngineView::loadFinished);
+    QSignalSpy loaded(engineOf(&view), &QWebEngineView::loadFinished);
     view.navigate(path);
     // Told what to show, it says so, but loads nothing while nobody can see it.
     QCOMPARE(view.currentUrl(), path);
@@ -225,7 +231,7 @@ void TestWebEngineView::historyAndPrintDialog()
     view.show();
     QVERIFY(show(&view, paths[0]));
     QVERIFY(show(&view, paths[1]));
-    QSignalSpy loaded(view.engineView(), &QWebEngineView::loadFinished);
+    QSignalSpy loaded(engineOf(&view), &QWebEngineView::loadFinished);
     view.goBack();
     QVERIFY(loaded.wait(10000));
     QCOMPARE(view.currentUrl(), paths[0]);
@@ -244,7 +250,7 @@ void TestWebEngineView::historyAndPrintDialog()
             dialog->reject();
         }
     });
-    QSignalSpy printed(view.engineView(), &QWebEngineView::printFinished);
+    QSignalSpy printed(engineOf(&view), &QWebEngineView::printFinished);
     view.print();
     QCOMPARE(asked, QStringLiteral("QPrintDialog"));
     QTest::qWait(200);
@@ -256,10 +262,12 @@ void TestWebEngineView::dateLinkLeadsToTheDayAndBack()
 {
     Fixture f;
     StatisticsWindow window(f.book.app(), f.book.book(), f.state, f.windows);
-    window.dateLinkTimer()->stop(); // the test runs the timer's step itself
+    // Held while the test looks at the followed link; let go, it turns the link into the day's page.
+    QTimer *dateLinkTimer = namedChild<QTimer>(&window, QStringLiteral("dateLinkTimer"));
+    dateLinkTimer->stop();
     window.prepare();
     window.show();
-    WebView *view = window.periodView();
+    WebView *view = namedChild<WebView>(&window, QStringLiteral("periodView"));
     const ReportDirectory dir(f.book.app());
     const QString period = dir.pathOf(QStringLiteral("tongji4A.htm"));
     QTRY_COMPARE_WITH_TIMEOUT(view->currentUrl(), period, 10000);
@@ -270,11 +278,11 @@ void TestWebEngineView::dateLinkLeadsToTheDayAndBack()
     QTRY_COMPARE_WITH_TIMEOUT(fileNameOf(view->currentUrl()), QStringLiteral("2012年05月07日.htm"), 10000);
     QCOMPARE(view->currentUrl(), dir.pathOf(QStringLiteral("2012年05月07日.htm")));
 
-    window.onDateLinkTimer();
+    dateLinkTimer->start();
     QTRY_COMPARE_WITH_TIMEOUT(runScript(view, QStringLiteral("document.title")).toString(), QStringLiteral("单日查询"),
                               10000);
     QCOMPARE(fileNameOf(view->currentUrl()), QStringLiteral("SingleDay.htm"));
-    window.onDateLinkTimer(); // the day's page stays
+    QTest::qWait(1100); // the day's page stays
     QCOMPARE(fileNameOf(view->currentUrl()), QStringLiteral("SingleDay.htm"));
 
     QVERIFY(runScript(view, ClickLink.arg(QStringLiteral("返回上一页"))).toBool());
