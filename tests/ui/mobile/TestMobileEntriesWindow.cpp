@@ -535,25 +535,26 @@ void TestMobileEntriesWindow::amountsOutOfRangeAreRefused()
     MobileFixture fixture(ImportTime);
     fixture.service.listPage(QStringLiteral("out-of-range.html"));
     MobileEntriesWindow &window = fixture.open();
+    const MobileControls ui(&window);
     QSignalSpy imported(&window, &MobileEntriesWindow::entriesImported);
     fixture.download();
-    window.toggleAllChecks();
+    ui.clickHeader();
 
     // The first row that cannot be stored is named with its amount; nothing is stored, never a 0.
     const QStringList refusals = {QStringLiteral("1e309"), QStringLiteral("-2000000000000")};
     for (const QString &amount : refusals) {
         fixture.dialogs.answerOk();
-        window.importChecked();
+        ui.importButton->click();
         QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示"));
         QVERIFY2(fixture.dialogs.last().text.contains(AmountRange::refusal(amount)),
                  qPrintable(fixture.dialogs.last().text));
         QVERIFY(storedEntries(fixture.book).isEmpty());
         QVERIFY(window.isVisible());
         QCOMPARE(imported.size(), 0);
-        window.entryModel()->setChecked(amount == refusals.first() ? 1 : 2, false);
+        ui.setChecked(amount == refusals.first() ? 1 : 2, false);
     }
 
-    window.importChecked();
+    ui.importButton->click();
     QCOMPARE(imported.size(), 1);
     QCOMPARE(storedEntries(fixture.book).size(), 1);
 }
