@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite; then builds it again with the
-# sanitizers into build-sanitize/ and runs it there (scripts/sanitize.sh).
+# Installs what is missing, builds, and runs the whole test suite; then builds the tests below the
+# windows again with the sanitizers into build-sanitize/ and runs them there (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
