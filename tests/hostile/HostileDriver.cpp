@@ -122,10 +122,10 @@ int check(LedgerApp &app, const QString &savedList)
 {
     int damaged = 0;
     int lost = 0;
-    if (!bookIsWhole(app.pathInBookDir(BookFile)))
-        ++damaged;
     QSet<qint64> stored;
     {
+        // Opened as the program's next start opens it: a kill leaves a hot journal behind, which
+        // this rolls back; a read-only look before it would take that for damage.
         BookDatabase book(app);
         book.setFile(BookFile);
         if (book.ensureOpen()) {
@@ -134,6 +134,8 @@ int check(LedgerApp &app, const QString &savedList)
                 stored.insert(numbers.integer(0));
         }
     }
+    if (!bookIsWhole(app.pathInBookDir(BookFile)))
+        ++damaged;
     QFile saved(savedList);
     if (!savedList.isEmpty() && saved.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : saved.readAll().split('\n')) {

@@ -37,13 +37,12 @@ field() {
     sed -n "s/.*$1=\([0-9]*\).*/\1/p" <<<"$2"
 }
 
-# Adds the damaged files and lost entries of the folder as it is now to the counts.
+# Adds the damaged files and lost entries of the folder as it is now to the counts, and keeps
+# the look in $final. (Not called in a subshell, where the counts would be lost.)
 count_final() {
-    local line
-    line=$(look "$1" "${2:-}")
-    damaged=$((damaged + $(field damaged "$line")))
-    lost=$((lost + $(field lost "$line")))
-    echo "$line"
+    final=$(look "$1" "${2:-}")
+    damaged=$((damaged + $(field damaged "$final")))
+    lost=$((lost + $(field lost "$final")))
 }
 
 # A pause of up to the given number of milliseconds.

@@ -22,7 +22,7 @@ for ((i = 0; i < tries_wanted; ++i)); do
     drive 60 "$work/settings.txt" settings "$data" 10
     drive 60 "$work/backup.txt" backup "$data" 1
 done
-final=$(count_final "$data" "$work/saved.txt")
+count_final "$data" "$work/saved.txt"
 saved=$(grep -c '^saved' "$work/saved.txt" || true)
 failed=$(awk '/^failed/ {n += $2} END {print n + 0}' "$work/saved.txt")
 copies=$(grep -c '^copy made' "$work/backup.txt" || true)

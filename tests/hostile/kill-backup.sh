@@ -22,5 +22,5 @@ for ((i = 0; i < tries_wanted; ++i)); do
     drive 30 /dev/null start "$data"
     (($(field parts "$(look "$data")") == 0)) || ((++kept))
 done
-final=$(count_final "$data")
+count_final "$data"
 report kill-backup "(kills that left an unfinished copy $left, still there after the next start $kept; after: $final)"

@@ -17,6 +17,6 @@ for ((i = 0; i < tries_wanted; ++i)); do
     wait "$pid" || status=$?
     counted "$status" yes
 done
-final=$(count_final "$data" "$work/saved.txt")
+count_final "$data" "$work/saved.txt"
 saved=$(grep -c '^saved' "$work/saved.txt" || true)
 report kill-save "(entries reported saved $saved; after: $final)"

@@ -16,7 +16,7 @@ for ((i = 0; i < tries_wanted; ++i)); do
     wait "$writer" || status=$?
     counted "$status"
 done
-final=$(count_final "$data" "$work/saved.txt")
+count_final "$data" "$work/saved.txt"
 copies=$(grep -c '^copy made' "$work/backup.txt" || true)
 failed=$(grep -c '^copy failed' "$work/backup.txt" || true)
 report second-writer "(copies made $copies, failed $failed; after: $final)"
