@@ -1,4 +1,5 @@
 #include "BookDump.h"
+#include "FileContents.h"
 #include "FileSizeLimit.h"
 #include "FixedClock.h"
 #include "TempHome.h"
@@ -21,14 +22,6 @@
 namespace {
 
 const QDateTime Evening(QDate(2012, 5, 6), QTime(21, 3, 7));
-
-void touch(const QString &path, const QByteArray &bytes = "old copy")
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // A book in a temporary home and the backup of the program's exit at chosen moments.
 struct Fixture
@@ -153,10 +146,10 @@ void TestExitBackup::pruningCountsWholeDaysFromTheName()
     const QString copy = QStringLiteral("2012年5月1日10时.mdb");
     const QStringList foreign = {QStringLiteral("旧账.mdb"), QStringLiteral("X.MDB"),
                                  QStringLiteral("2012年4月1日.mdb.bak")};
-    touch(f.backupDir() + copy);
-    touch(f.backupDir() + QStringLiteral("2012年4月1日.MDB"));
+    QVERIFY(writeFile(f.backupDir() + copy, "old copy"));
+    QVERIFY(writeFile(f.backupDir() + QStringLiteral("2012年4月1日.MDB"), "old copy"));
     for (const QString &name : foreign)
-        touch(f.backupDir() + name);
+        QVERIFY(writeFile(f.backupDir() + name, "old copy"));
 
     f.exitAt(exit);
     QStringList expected = foreign;
@@ -172,7 +165,7 @@ void TestExitBackup::failedCopyIsTriedAgainAtTheNextExit()
 {
     Fixture f;
     const QString blocked = f.home.dataDir() + QStringLiteral("/Bak");
-    touch(blocked, "a file where the backup directory belongs");
+    QVERIFY(writeFile(blocked, "a file where the backup directory belongs"));
     QCOMPARE(f.exitAt(Evening).copy, ExitBackup::Copy::Failed);
     QCOMPARE(f.problems.size(), 1);
     QVERIFY(f.problems.first().startsWith(QStringLiteral("退出时的备份没有完成: ") + blocked));
@@ -275,7 +268,7 @@ void TestExitBackup::unfinishedCopiesAreRemovedUnlessBeingWritten()
                                    QStringLiteral("2012年5月4日8时.mdb.part-journal")};
     const QStringList kept = {QStringLiteral("2012年5月3日.mdb"), QStringLiteral("说明.part")};
     for (const QString &name : leftovers + kept)
-        touch(f.backupDir() + name);
+        QVERIFY(writeFile(f.backupDir() + name, "old copy"));
 
     // Another running copy of the program is copying into the directory: nothing of it is touched.
     {

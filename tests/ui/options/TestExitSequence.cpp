@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "FixedClock.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
@@ -13,14 +14,6 @@
 namespace {
 
 const QDateTime Evening(QDate(2012, 5, 6), QTime(21, 3, 7));
-
-void touch(const QString &path, const QByteArray &bytes = "page")
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 struct Fixture
 {
@@ -53,7 +46,7 @@ void TestExitSequence::closesRemovesPagesRemembersHidesAndBacksUp()
 {
     Fixture f;
     f.book.app().htmlDir = f.home.dataDir() + QStringLiteral("/Html/");
-    touch(f.book.app().htmlDir + QStringLiteral("temp.htm"));
+    QVERIFY(writeFile(f.book.app().htmlDir + QStringLiteral("temp.htm"), "page"));
 
     f.exit();
     QVERIFY(!f.book.book().connection().isOpen());
@@ -68,7 +61,7 @@ void TestExitSequence::backupThatCouldNotBeMadeIsTold()
 {
     Fixture f;
     const QString blocked = f.home.dataDir() + QStringLiteral("/Bak");
-    touch(blocked, "a file where the backup directory belongs");
+    QVERIFY(writeFile(blocked, "a file where the backup directory belongs"));
     f.dialogs.answerOk();
     f.exit();
     QCOMPARE(f.dialogs.shown().size(), 1);
