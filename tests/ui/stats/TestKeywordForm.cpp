@@ -1,5 +1,6 @@
 #include "FakeWebView.h"
 #include "FixedClock.h"
+#include "NamedChild.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
@@ -31,15 +32,6 @@ ReportPrintWindow *printWindow()
     return nullptr;
 }
 
-template <typename Widget>
-Widget *child(QWidget *parent, const char *name)
-{
-    auto *widget = parent->findChild<Widget *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
 // The keyword page of a statistics window on a book of four entries.
 struct Fixture
 {
@@ -53,7 +45,7 @@ struct Fixture
         window = std::make_unique<StatisticsWindow>(book.app(), book.book(), state, windows);
         window->prepare();
         window->show();
-        form = child<QWidget>(window.get(), "keywordForm");
+        form = namedChild<QWidget>(window.get(), QStringLiteral("keywordForm"));
         window->findChild<QTabWidget *>(QStringLiteral("statisticsTabs"))->setCurrentWidget(form);
     }
     ~Fixture()
@@ -70,7 +62,7 @@ struct Fixture
         counters.countPerson(person);
     }
 
-    QComboBox *keywordBox() const { return child<QComboBox>(form, "keywordBox"); }
+    QComboBox *keywordBox() const { return namedChild<QComboBox>(form, QStringLiteral("keywordBox")); }
     QStringList keywords() const
     {
         QStringList items;
@@ -82,7 +74,7 @@ struct Fixture
     void run(const QString &keyword)
     {
         keywordBox()->setEditText(keyword);
-        child<QPushButton>(form, "keywordRun")->click();
+        namedChild<QPushButton>(form, QStringLiteral("keywordRun"))->click();
     }
 
     TempHome home;
@@ -110,17 +102,17 @@ private slots:
 void TestKeywordForm::controlsAndKeywordLists()
 {
     Fixture f;
-    QVERIFY(child<QRadioButton>(f.form, "keywordExpense")->isChecked());
-    auto *display = child<QComboBox>(f.form, "keywordDisplay");
+    QVERIFY(namedChild<QRadioButton>(f.form, QStringLiteral("keywordExpense"))->isChecked());
+    auto *display = namedChild<QComboBox>(f.form, QStringLiteral("keywordDisplay"));
     QCOMPARE(display->count(), 4);
     QCOMPARE(display->currentText(), QStringLiteral("按单条显示"));
-    auto *region = child<QComboBox>(f.form, "keywordRegion");
+    auto *region = namedChild<QComboBox>(f.form, QStringLiteral("keywordRegion"));
     QCOMPARE(region->currentText(), QStringLiteral("备注"));
     QVERIFY(f.keywordBox()->isEditable());
     // The expense notes, then the income notes, then the people.
     QCOMPARE(f.keywords().size(), 3);
     QCOMPARE(f.keywordBox()->currentIndex(), 0);
-    child<QRadioButton>(f.form, "keywordIncome")->click();
+    namedChild<QRadioButton>(f.form, QStringLiteral("keywordIncome"))->click();
     QCOMPARE(f.keywords(), QStringList{QStringLiteral("饭钱")});
     region->setCurrentIndex(1);
     QStringList people = f.keywords();
@@ -138,15 +130,15 @@ void TestKeywordForm::reportInThePrintWindow()
     ReportPrintWindow *window = printWindow();
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), f.state.reportTitle);
-    const auto *view = static_cast<FakeWebView *>(child<WebView>(window, "reportView"));
+    const auto *view = static_cast<FakeWebView *>(namedChild<WebView>(window, QStringLiteral("reportView")));
     QCOMPARE(view->currentUrl(), page);
     QVERIFY(view->pageText().contains(QStringLiteral("年夜饭")));
 
     // The keyword typed with spaces of both widths and an apostrophe: shown as typed, the
     // apostrophe left out of the window's caption only; the income of people by month.
-    child<QRadioButton>(f.form, "keywordIncome")->click();
-    child<QComboBox>(f.form, "keywordRegion")->setCurrentIndex(1);
-    child<QComboBox>(f.form, "keywordDisplay")->setCurrentIndex(2);
+    namedChild<QRadioButton>(f.form, QStringLiteral("keywordIncome"))->click();
+    namedChild<QComboBox>(f.form, QStringLiteral("keywordRegion"))->setCurrentIndex(1);
+    namedChild<QComboBox>(f.form, QStringLiteral("keywordDisplay"))->setCurrentIndex(2);
     f.run(QStringLiteral("爸 爸\u3000'"));
     QCOMPARE(f.state.reportTitle, QStringLiteral("指定关键词统计 （经手人：爸 爸\u3000'） 收入总计:0"));
     QCOMPARE(printWindow()->windowTitle(), QStringLiteral("指定关键词统计 （经手人：爸 爸\u3000） 收入总计:0"));
