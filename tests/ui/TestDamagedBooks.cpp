@@ -33,14 +33,6 @@ using Kind = ScriptedDialogs::Shown::Kind;
 const QDateTime Now(QDate(2026, 12, 13), QTime(9, 30));
 const QString OfferedCopy = QStringLiteral("2026年12月12日20时15分.mdb");
 
-// One run of the program in the current temporary home, started on its current book.
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 QTableView *recordList(const MainWindow &window)
 {
     return namedChild<QTableView>(&window, QStringLiteral("recordList"));
@@ -90,7 +82,7 @@ void damage(const QString &path, const QString &how)
         for (char &byte : bytes)
             byte = char(QRandomGenerator::global()->bounded(256));
     }
-    writeFile(path, bytes);
+    QVERIFY(writeFile(path, bytes));
 }
 
 // A home with a used book, home.mdb, and its backups: good copies made on the 10th and the 12th,
@@ -339,9 +331,9 @@ void TestDamagedBooks::restoreKeepsTheJournalWithTheDamagedFile()
     // A journal left beside the damaged book belongs to it; played into the copy, it would
     // damage the copy too.
     const QByteArray journal = QByteArray("journal of the damaged book ").repeated(100);
-    writeFile(home.path() + QStringLiteral("-journal"), journal);
+    QVERIFY(writeFile(home.path() + QStringLiteral("-journal"), journal));
     // Yesterday's damaged file is there already; its name is not reused.
-    writeFile(home.kept(), "earlier");
+    QVERIFY(writeFile(home.kept(), "earlier"));
 
     const RestoreResult result = BookRestore::restore(home.path(), copy, Now.date());
     QCOMPARE(result.ok, copyThere);

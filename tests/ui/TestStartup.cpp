@@ -32,15 +32,6 @@ namespace {
 
 const QDateTime Sunday = QDateTime(QDate(2012, 5, 6), QTime(21, 3, 7));
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// One run of the program's start, in the current temporary home.
 } // namespace
 
 class TestStartup : public QObject
@@ -156,7 +147,7 @@ void TestStartup::damagedBookIsLeftUntouched()
     ScriptedDialogs dialogs;
     const QString path = home.bookDir() + QStringLiteral("home.mdb");
     const QByteArray junk = QByteArray("damaged book ").repeated(500);
-    writeFile(path, junk);
+    QVERIFY(writeFile(path, junk));
 
     StartedProgram run(StartedProgram::Start::Later);
     dialogs.answerOk();
@@ -208,7 +199,7 @@ void TestStartup::terminationRunsTheExitSequence()
     if (trouble == QLatin1String("settings"))
         QVERIFY(QDir().mkpath(home.settingsFile())); // a folder where the file belongs
     if (trouble == QLatin1String("backup"))
-        writeFile(home.dataDir() + QStringLiteral("/Bak"), "a file where the backup folder belongs");
+        QVERIFY(writeFile(home.dataDir() + QStringLiteral("/Bak"), "a file where the backup folder belongs"));
     if (trouble == QLatin1String("question")) {
         // The book asks for its password at start, and the question stays open.
         std::unique_ptr<TestBook> book = TestBook::atStartLocation();
@@ -290,9 +281,9 @@ void TestStartup::startRemovesUnfinishedBackupCopies()
     TempHome home;
     ScriptedDialogs dialogs;
     const QString backups = home.dataDir() + QStringLiteral("/Bak/");
-    writeFile(backups + QStringLiteral("2012年5月5日9时.mdb.part"), "cut short");
-    writeFile(backups + QStringLiteral("2012年5月5日9时.mdb.part-journal"), "cut short");
-    writeFile(backups + QStringLiteral("2012年5月4日.mdb"), "a copy");
+    QVERIFY(writeFile(backups + QStringLiteral("2012年5月5日9时.mdb.part"), "cut short"));
+    QVERIFY(writeFile(backups + QStringLiteral("2012年5月5日9时.mdb.part-journal"), "cut short"));
+    QVERIFY(writeFile(backups + QStringLiteral("2012年5月4日.mdb"), "a copy"));
     StartedProgram run;
     run.window.runStartupTask();
     QCOMPARE(QDir(backups).entryList(QDir::Files), QStringList{QStringLiteral("2012年5月4日.mdb")});
