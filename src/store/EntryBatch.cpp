@@ -1,6 +1,5 @@
 #include "EntryBatch.h"
 
-#include "app/AmountRange.h"
 #include "app/TextHelpers.h"
 #include "store/BookDatabase.h"
 #include "store/EntryStore.h"
@@ -40,11 +39,8 @@ qint64 EntryBatch::add(const TypedEntry &entry)
             book.reportError(m_insert);
         return 0;
     }
-    // The importers refuse such an amount with a message of their own first; this is the last guard.
-    if (!AmountRange::contains(entry.amount)) {
-        book.reportError(AmountRange::refusal(QString::number(entry.amount, 'g', 15)));
+    if (!EntryStore(m_book).acceptsAmount(entry.amount))
         return 0;
-    }
     const EntryValues values = EntryStore::valuesOf(entry.kind, entry.amount, entry.when, entry.note, entry.person);
     m_insert.reset();
     if (!m_insert.bindAll(EntryStore::insertValues(values)) || !m_insert.run()) {

@@ -1,5 +1,6 @@
 #include "EntryStore.h"
 
+#include "app/AmountRange.h"
 #include "app/DateTexts.h"
 #include "store/BookDatabase.h"
 #include "store/Recordset.h"
@@ -34,6 +35,14 @@ QString normaliseNote(const QString &note)
 
 EntryStore::EntryStore(BookDatabase &book) : m_book(book)
 { }
+
+bool EntryStore::acceptsAmount(double amount)
+{
+    if (AmountRange::contains(amount))
+        return true;
+    m_book.connection().reportError(AmountRange::refusal(QString::number(amount, 'g', 15)));
+    return false;
+}
 
 QString EntryStore::personOrUnknown(const QString &person)
 {

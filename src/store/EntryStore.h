@@ -39,6 +39,10 @@ public:
     std::optional<EntryRow> load(qint64 number);
     bool remove(qint64 number);
 
+    // The last guard of every way in: false, and the refusal told, for an amount outside the
+    // program's range. Each way in refuses such an amount with its own message first.
+    bool acceptsAmount(double amount);
+
     // The values the editor stores for a typed entry.
     static EntryValues valuesOf(EntryKind kind, double amount, const QDateTime &when, const QString &note,
                                 const QString &person);

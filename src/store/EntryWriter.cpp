@@ -1,6 +1,5 @@
 #include "EntryWriter.h"
 
-#include "app/AmountRange.h"
 #include "store/BookDatabase.h"
 #include "store/EntryStore.h"
 #include "store/Transaction.h"
@@ -22,7 +21,7 @@ qint64 EntryWriter::add(const TypedEntry &entry)
 
 bool EntryWriter::modify(qint64 number, const TypedEntry &entry)
 {
-    if (!m_book.ensureOpen() || !isInRange(entry))
+    if (!m_book.ensureOpen() || !EntryStore(m_book).acceptsAmount(entry.amount))
         return false;
     Transaction transaction(m_book.connection());
     return transaction.isActive()
@@ -32,19 +31,10 @@ bool EntryWriter::modify(qint64 number, const TypedEntry &entry)
 
 qint64 EntryWriter::insertCounted(const TypedEntry &entry)
 {
-    if (!isInRange(entry))
+    if (!EntryStore(m_book).acceptsAmount(entry.amount))
         return 0;
     const qint64 number = EntryStore(m_book).insert(entry.kind, entry.amount, entry.when, entry.note, entry.person);
     return number > 0 && countUses(entry) ? number : 0;
-}
-
-bool EntryWriter::isInRange(const TypedEntry &entry)
-{
-    if (AmountRange::contains(entry.amount))
-        return true;
-    // Every way in refuses such an amount with its own message first; this is the last guard.
-    m_book.connection().reportError(AmountRange::refusal(QString::number(entry.amount, 'g', 15)));
-    return false;
 }
 
 bool EntryWriter::countUses(const TypedEntry &entry)

@@ -20,7 +20,6 @@ public:
     // Importers that store many entries as one action use EntryBatch, which counts the same.
 
 private:
-    bool isInRange(const TypedEntry &entry);
     qint64 insertCounted(const TypedEntry &entry);
     bool countUses(const TypedEntry &entry);
 
