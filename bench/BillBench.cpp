@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProgressBar>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -117,7 +118,9 @@ double previewOnce(const Book &book, const QString &file, int rows)
     QElapsedTimer timer;
     timer.start();
     BillImportWindow *window = BillImportWindow::open(copy.app, copy.database, file, nullptr);
-    while (window->isReading())
+    // The reading is over once its progress bar is gone.
+    const auto *progress = window->findChild<QProgressBar *>(QStringLiteral("billReadProgress"));
+    while (!progress->isHidden())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     window->findChild<QTableView *>()->repaint();
     const double elapsed = timer.nsecsElapsed() / 1e6;
