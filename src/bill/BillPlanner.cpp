@@ -72,6 +72,7 @@ BillPlan BillPlanner::plan(BillSource source, const QList<BillRow> &rows, const 
     }
     matchRefunds(plan);
     for (PlannedBillRow &row : plan.rows) {
+        markShortened(row);
         applyNotes(row);
         row.checked = row.state == BillRowState::Import && row.checkable();
     }
@@ -132,6 +133,14 @@ void BillPlanner::classify(BillSource source, PlannedBillRow &row) const
         row.state = BillRowState::Neutral;
         row.reason = billRowStateLabel(BillRowState::Neutral);
     }
+}
+
+void BillPlanner::markShortened(PlannedBillRow &row)
+{
+    if (row.bill.shortened.isEmpty())
+        return;
+    const QString mark = row.bill.shortened.join(QStringLiteral("、")) + QStringLiteral("过长，已截断");
+    row.reason = row.reason.isEmpty() ? mark : row.reason + QStringLiteral("；") + mark;
 }
 
 void BillPlanner::matchRefunds(BillPlan &plan)

@@ -17,7 +17,9 @@ bool BillRowCollector::add(const QStringList &cells, int line)
                 m_rows.clear();
                 m_state = State::TooManyRows;
             } else {
-                m_rows.append(m_layout->rowOf(cells, line));
+                BillRow row = m_layout->rowOf(cells, line);
+                m_limits.fit(row);
+                m_rows.append(std::move(row));
             }
             break;
         case BillLayout::RowKind::Skip:
@@ -42,3 +44,4 @@ void BillRowCollector::finish()
     else if (m_state == State::Collecting)
         m_state = State::Done;
 }
+

@@ -2,6 +2,7 @@
 
 #include "bill/BillLayout.h"
 #include "bill/BillRow.h"
+#include "bill/BillTextLimits.h"
 
 #include <QList>
 #include <QStringList>
@@ -9,7 +10,8 @@
 #include <optional>
 
 // Takes the rows of a file one by one, as either reader finds them: looks for the header among
-// the first rows and keeps every data row after it, up to the end of the data.
+// the first rows and keeps every data row after it, up to the end of the data, its texts cut to
+// what a bill may bring in.
 class BillRowCollector
 {
 public:
@@ -35,5 +37,6 @@ private:
     State m_state = State::SeekingHeader;
     std::optional<BillLayout> m_layout;
     QList<BillRow> m_rows;
+    BillTextLimits m_limits;
     int m_rowsSeen = 0;
 };

@@ -3,6 +3,7 @@
 #include "bill/BillMessages.h"
 #include "bill/BillReadControl.h"
 #include "bill/BillRowCollector.h"
+#include "bill/BillTextLimits.h"
 #include "platform/GbkCodec.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -32,12 +34,32 @@ struct RowSink
     bool wanted = true;
 };
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The text of a cell, blanks around it taken off, no longer than a cell is kept: a cell of
+// megabytes is never decoded whole.
+QString cellText(const char *data, size_t length)
+{
+    while (length > 0 && isBlank(*data)) {
+        ++data;
+        --length;
+    }
+    while (length > 0 && isBlank(data[length - 1]))
+        --length;
+    // A character takes at most four bytes in UTF-8.
+    const size_t kept = std::min(length, size_t(BillTextLimits::CellChars) * 4);
+    return QString::fromUtf8(data, qsizetype(kept)).trimmed().left(BillTextLimits::CellChars);
+}
+
 void onField(void *data, size_t length, void *context)
 {
     auto *sink = static_cast<RowSink *>(context);
     if (sink->cells.isEmpty())
         sink->rowLine = sink->line;
-    sink->cells.append(QString::fromUtf8(static_cast<const char *>(data), qsizetype(length)).trimmed());
+    sink->cells.append(cellText(static_cast<const char *>(data), length));
 }
 
 void onRowEnd(int, void *context)

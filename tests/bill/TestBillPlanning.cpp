@@ -73,6 +73,7 @@ private slots:
     void weChatRows();
     void amountsOutsideTheRangeAreRefused_data();
     void amountsOutsideTheRangeAreRefused();
+    void shortenedTextsAreTold();
     void rowsInTheBookAreKnown();
     void fingerprintsTellRowsApart();
     void bookRulesComeFirst();
@@ -170,6 +171,22 @@ void TestBillPlanning::amountsOutsideTheRangeAreRefused()
         QCOMPARE(got.cents, cents);
     else // such a row is told apart by its text, having no cents
         QVERIFY(BillFingerprint::keyOf(BillSource::Alipay, bill).contains(amount));
+}
+
+// Texts cut while the bill was read are named in the row's reason, beside why it is skipped.
+void TestBillPlanning::shortenedTextsAreTold()
+{
+    BillRow bought = row(1, QStringLiteral("餐饮美食"), QStringLiteral("面馆"), QStringLiteral("支出"),
+                         QStringLiteral("12"), QStringLiteral("交易成功"));
+    bought.shortened = QStringList{QStringLiteral("交易对方"), QStringLiteral("商品")};
+    BillRow neutral = row(2, QStringLiteral("投资理财"), QStringLiteral("余额宝"), QStringLiteral("不计收支"),
+                          QStringLiteral("5"), QStringLiteral("交易成功"));
+    neutral.shortened = QStringList{QStringLiteral("备注")};
+    const BillPlan plan =
+        BillPlanner(NoteRules(), nullptr).plan(BillSource::Alipay, {bought, neutral}, QStringLiteral("妈妈"));
+    QVERIFY(plan.rows.at(0).checked);
+    QCOMPARE(plan.rows.at(0).reason, QStringLiteral("交易对方、商品过长，已截断"));
+    QCOMPARE(plan.rows.at(1).reason, QStringLiteral("不计收支；备注过长，已截断"));
 }
 
 void TestBillPlanning::weChatRows()

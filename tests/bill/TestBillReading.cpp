@@ -2,6 +2,7 @@
 #include "bill/BillReadControl.h"
 #include "bill/BillReader.h"
 #include "bill/BillRowCollector.h"
+#include "bill/BillTextLimits.h"
 #include "bill/BillValues.h"
 
 #include <QFile>
@@ -35,6 +36,19 @@ QList<Line> sampleLines(bool weChat)
     };
 }
 
+// The characters of every text of the rows.
+qint64 textOf(const QList<BillRow> &rows)
+{
+    qint64 chars = 0;
+    for (const BillRow &row : rows) {
+        for (const QString *text :
+             {&row.time, &row.direction, &row.amount, &row.category, &row.counterparty, &row.account, &row.goods,
+              &row.method, &row.status, &row.orderNumber, &row.merchantOrderNumber, &row.remark})
+            chars += text->size();
+    }
+    return chars;
+}
+
 } // namespace
 
 class TestBillReading : public QObject
@@ -46,6 +60,8 @@ private slots:
     void refusesWhatIsNoBill_data();
     void refusesWhatIsNoBill();
     void refusesTooLargeAndTooLongFiles();
+    void longTextsAreCutAndMarked_data();
+    void longTextsAreCutAndMarked();
     void stopsWhenCancelled();
     void amountsAndTimes_data();
     void amountsAndTimes();
@@ -173,6 +189,67 @@ void TestBillReading::refusesTooLargeAndTooLongFiles()
     QCOMPARE(result.outcome, BillReadResult::Outcome::Failed);
     QVERIFY2(result.message.contains(QStringLiteral("超过 100000 行")), qPrintable(result.message));
     QVERIFY(result.rows.isEmpty());
+}
+
+void TestBillReading::longTextsAreCutAndMarked_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("length"); // of the long text
+
+    // The same long text in three columns of every row: in a workbook it is one shared string.
+    const auto longRows = [](int rows, int length) {
+        const QString text(length, u'长');
+        QList<Line> lines;
+        for (int n = 0; n < rows; ++n) {
+            lines.append({QStringLiteral("2024-01-05 12:00:00"), text, text, text, QStringLiteral("支出"),
+                          QStringLiteral("¥1.00"), QStringLiteral("支付成功"), QStringLiteral("W%1").arg(n)});
+        }
+        return lines;
+    };
+    const QString sheet = path(QStringLiteral("long.xlsx"));
+    const QString csv = path(QStringLiteral("long.csv"));
+    QVERIFY(BillFiles::writeWeChatXlsx(sheet, longRows(200, 1 << 20)));
+    QVERIFY(BillFiles::writeFile(csv, BillFiles::weChatCsv(longRows(40, 20000))));
+    QTest::newRow("workbook, 200 rows of one 1 MB string") << sheet << 200 << (1 << 20);
+    QTest::newRow("CSV, 40 rows of 20,000 characters") << csv << 40 << 20000;
+    // Rows just under the limits: nothing is cut until the bill's allowance runs out.
+    const QString under = path(QStringLiteral("under.csv"));
+    QVERIFY(BillFiles::writeFile(under, BillFiles::weChatCsv(longRows(3, BillTextLimits::NoteChars))));
+    QTest::newRow("CSV, texts just under the limits") << under << 3 << BillTextLimits::NoteChars;
+}
+
+void TestBillReading::longTextsAreCutAndMarked()
+{
+    QFETCH(QString, file);
+    QFETCH(int, rows);
+    QFETCH(int, length);
+    const BillReadResult result = BillReader::read(file);
+    QVERIFY2(result.isRead(), qPrintable(result.message));
+    QCOMPARE(result.rows.size(), rows);
+    // The whole bill keeps no more than its allowance, however long its texts.
+    QVERIFY(textOf(result.rows)
+            <= BillTextLimits::BillCharsAhead + qint64(rows) * BillTextLimits::BillCharsPerRow + 12 * rows);
+    for (const BillRow &row : result.rows) {
+        // What the import needs is never cut.
+        QCOMPARE(row.time, QStringLiteral("2024-01-05 12:00:00"));
+        QCOMPARE(row.amount, QStringLiteral("¥1.00"));
+        QVERIFY(row.category.size() <= BillTextLimits::NoteChars);
+        QVERIFY(row.counterparty.size() <= BillTextLimits::NameChars);
+        QVERIFY(row.goods.size() <= BillTextLimits::NameChars);
+    }
+    const BillRow &first = result.rows.first();
+    if (length <= BillTextLimits::NoteChars) {
+        QCOMPARE(first.goods, QString(length, u'长'));
+        QVERIFY(first.shortened.isEmpty());
+        return;
+    }
+    // The first rows spend what the bill has ahead: their texts are cut at the column's limit.
+    QCOMPARE(first.category, QString(BillTextLimits::NoteChars - 1, u'长') + QChar(0x2026));
+    QCOMPARE(first.counterparty, QString(BillTextLimits::NameChars - 1, u'长') + QChar(0x2026));
+    QCOMPARE(first.shortened,
+             QStringList({QStringLiteral("分类"), QStringLiteral("交易对方"), QStringLiteral("商品")}));
+    QVERIFY(result.rows.last().shortened.contains(QStringLiteral("商品")));
 }
 
 void TestBillReading::stopsWhenCancelled()
