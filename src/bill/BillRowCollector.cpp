@@ -1,5 +1,7 @@
 #include "BillRowCollector.h"
 
+#include "bill/BillValues.h"
+
 bool BillRowCollector::add(const QStringList &cells, int line)
 {
     switch (m_state) {
@@ -45,3 +47,18 @@ void BillRowCollector::finish()
         m_state = State::Done;
 }
 
+bool BillRowCollector::wouldTake(const QStringList &cells) const
+{
+    switch (m_state) {
+    case State::SeekingHeader:
+        return BillLayout::fromHeader(cells).has_value();
+    case State::Collecting:
+        return m_layout->kindOf(cells) == BillLayout::RowKind::Data
+            && BillValues::moment(m_layout->rowOf(cells, 0).time).has_value();
+    case State::Done:
+    case State::NoHeader:
+    case State::TooManyRows:
+        break;
+    }
+    return false;
+}

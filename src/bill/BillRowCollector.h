@@ -27,6 +27,9 @@ public:
     bool add(const QStringList &cells, int line);
     // Called at the end of the file.
     void finish();
+    // Whether add() would take these cells as the header or as a data row: a reader asks about
+    // text it found inside a single cell.
+    bool wouldTake(const QStringList &cells) const;
 
     State state() const { return m_state; }
     bool failed() const { return m_state == State::NoHeader || m_state == State::TooManyRows; }

@@ -36,6 +36,18 @@ QList<Line> sampleLines(bool weChat)
     };
 }
 
+// Eight plain WeChat Pay rows, the n-th bought at shop n for n yuan; in the CSV export the first
+// is on line 18.
+QList<Line> eightRows()
+{
+    QList<Line> lines;
+    for (int n = 1; n <= 8; ++n)
+        lines.append({QStringLiteral("2024-01-0%1 12:00:00").arg(n), QStringLiteral("商户消费"),
+                      QStringLiteral("店%1").arg(n), QStringLiteral("货%1").arg(n), QStringLiteral("支出"),
+                      QStringLiteral("¥%1.00").arg(n)});
+    return lines;
+}
+
 // The characters of every text of the rows.
 qint64 textOf(const QList<BillRow> &rows)
 {
@@ -60,6 +72,8 @@ private slots:
     void refusesWhatIsNoBill_data();
     void refusesWhatIsNoBill();
     void refusesTooLargeAndTooLongFiles();
+    void quoteThatTakesInRowsIsRefused_data();
+    void quoteThatTakesInRowsIsRefused();
     void longTextsAreCutAndMarked_data();
     void longTextsAreCutAndMarked();
     void stopsWhenCancelled();
@@ -87,12 +101,19 @@ void TestBillReading::readsEveryLayout_data()
     QVERIFY(BillFiles::writeFile(path(QStringLiteral("wechat-nobom.csv")), BillFiles::weChatCsv(weChat, false)));
     QVERIFY(BillFiles::writeWeChatXlsx(path(QStringLiteral("wechat.xlsx")), weChat));
     QVERIFY(BillFiles::writeWeChatXlsx(path(QStringLiteral("wechat18.xlsx")), weChat, 18));
+    // Lines ended by CR alone, as old Mac programs save them.
+    QVERIFY(BillFiles::writeFile(path(QStringLiteral("alipay-cr.csv")),
+                                 BillFiles::alipayCsv(alipay).replace("\r\n", "\r")));
+    QVERIFY(
+        BillFiles::writeFile(path(QStringLiteral("wechat-cr.csv")), BillFiles::weChatCsv(weChat).replace('\n', '\r')));
 
     QTest::newRow("Alipay, GBK") << path(QStringLiteral("alipay.csv")) << false << 26;
     QTest::newRow("Alipay, GB18030") << path(QStringLiteral("alipay18030.csv")) << false << 26;
     QTest::newRow("Alipay, older layout") << path(QStringLiteral("alipay-old.csv")) << false << 3;
     QTest::newRow("WeChat CSV") << path(QStringLiteral("wechat.csv")) << true << 18;
     QTest::newRow("WeChat CSV without mark") << path(QStringLiteral("wechat-nobom.csv")) << true << 18;
+    QTest::newRow("Alipay, CR line ends") << path(QStringLiteral("alipay-cr.csv")) << false << 26;
+    QTest::newRow("WeChat CSV, CR line ends") << path(QStringLiteral("wechat-cr.csv")) << true << 18;
     QTest::newRow("WeChat XLSX") << path(QStringLiteral("wechat.xlsx")) << true << 18;
     QTest::newRow("WeChat XLSX, header on 18") << path(QStringLiteral("wechat18.xlsx")) << true << 19;
 }
@@ -189,6 +210,64 @@ void TestBillReading::refusesTooLargeAndTooLongFiles()
     QCOMPARE(result.outcome, BillReadResult::Outcome::Failed);
     QVERIFY2(result.message.contains(QStringLiteral("超过 100000 行")), qPrintable(result.message));
     QVERIFY(result.rows.isEmpty());
+}
+
+void TestBillReading::quoteThatTakesInRowsIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("lastLine"); // the line of the last row read; 0: the file is refused
+    QTest::addColumn<QString>("says");
+
+    const auto withGoods = [](int row, const QString &goods) {
+        QList<Line> lines = eightRows();
+        lines[row - 1].goods = goods;
+        return lines;
+    };
+    // The third row's goods open a quote; the bill writer quotes no such cell, so it is put in
+    // by hand.
+    const QByteArray open = BillFiles::weChatCsv(withGoods(3, QStringLiteral("OPEN"))).replace("OPEN", "\"牛肉面");
+    QTest::newRow("never closed") << open << 0 << QStringLiteral("第 20 行有一个没有配对的引号（\"），从第 21 行起");
+    QTest::newRow("never closed, CR line ends") << QByteArray(open).replace('\n', '\r') << 0
+                                                << QStringLiteral("第 20 行有一个没有配对的引号（\"），从第 21 行起");
+    QTest::newRow("never closed, CR LF line ends")
+        << QByteArray(open).replace("\n", "\r\n") << 0
+        << QStringLiteral("第 20 行有一个没有配对的引号（\"），从第 21 行起");
+    // The sixth row's amount is quoted ("¥1,234.56"): its first quote closes the open one.
+    QList<Line> closedLater = withGoods(3, QStringLiteral("OPEN"));
+    closedLater[5].amount = QStringLiteral("¥1,234.56");
+    QTest::newRow("closed rows later") << BillFiles::weChatCsv(closedLater).replace("OPEN", "\"牛肉面") << 0
+                                       << QStringLiteral("第 20 行");
+    QTest::newRow("opened before the header") << BillFiles::weChatCsv(eightRows()).replace("共8笔记录,", "\"共8笔记录,")
+                                              << 0 << QStringLiteral("第 7 行有一个没有配对的引号（\"），从第 17 行起");
+    // What a quote may take in without loss: a cell of two lines, and the rest of the last line.
+    QTest::newRow("a cell of two lines") << BillFiles::weChatCsv(withGoods(3, QStringLiteral("双人餐\n含饮料"))) << 26
+                                         << QString();
+    QByteArray openAtTheEnd = BillFiles::weChatCsv(eightRows());
+    openAtTheEnd.chop(2); // the last row's remark "/" and its line break
+    QTest::newRow("open in the last row's last cell") << openAtTheEnd + "\"/\n" << 25 << QString();
+}
+
+// A quote opened and not closed must not make rows vanish into one cell: either every row is
+// read, or the file is refused naming the line of the quote and the first row it took in.
+void TestBillReading::quoteThatTakesInRowsIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, lastLine);
+    QFETCH(QString, says);
+    const QString file = path(QStringLiteral("quote.csv"));
+    QVERIFY(BillFiles::writeFile(file, bytes));
+    const BillReadResult result = BillReader::read(file);
+    if (lastLine == 0) {
+        QCOMPARE(result.outcome, BillReadResult::Outcome::Failed);
+        QVERIFY(result.rows.isEmpty());
+        QVERIFY2(result.message.contains(QStringLiteral("“") + file + QStringLiteral("”")), qPrintable(result.message));
+        QVERIFY2(result.message.contains(says), qPrintable(result.message));
+        return;
+    }
+    QVERIFY2(result.isRead(), qPrintable(result.message));
+    QCOMPARE(result.rows.size(), 8);
+    QCOMPARE(result.rows.last().line, lastLine);
+    QCOMPARE(result.rows.last().amount, QStringLiteral("¥8.00"));
 }
 
 void TestBillReading::longTextsAreCutAndMarked_data()
