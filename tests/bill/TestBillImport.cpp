@@ -2,6 +2,7 @@
 #include "BookDump.h"
 #include "FileSizeLimit.h"
 #include "TestBook.h"
+#include "app/ProblemReport.h"
 #include "bill/BillImport.h"
 #include "bill/BillPlanner.h"
 #include "bill/BillReader.h"
@@ -112,6 +113,7 @@ private slots:
     void failedImportStoresNothing_data();
     void failedImportStoresNothing();
     void rowsTheBookCannotTakeStayOut();
+    void losingImportOfTheSameBillSaysSo();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -271,6 +273,31 @@ void TestBillImport::rowsTheBookCannotTakeStayOut()
     QVERIFY(texts <= 3 * (BillTextLimits::BillCharsAhead + 203 * BillTextLimits::BillCharsPerRow));
     // The book's own indexes keep the note a second time.
     QVERIFY2(grown < 201 * 4096, qPrintable(QString::number(grown)));
+}
+
+// Two imports of one bill at once, from two windows or a window and a script: both planned the
+// rows as new, the first stored them. The second must say what happened, store nothing and
+// double nothing.
+void TestBillImport::losingImportOfTheSameBillSaysSo()
+{
+    TestBook book(m_dir.filePath(QStringLiteral("twice")));
+    QVERIFY(BillFiles::writeFile(file(QStringLiteral("twice.csv")), BillFiles::alipayCsv(alipayMonth())));
+    const BillPlan first = planFor(book.book(), file(QStringLiteral("twice.csv")));
+    const BillPlan second = planFor(book.book(), file(QStringLiteral("twice.csv")));
+    QCOMPARE(BillImport(book.book()).run(first), 3);
+    const QStringList stored = bookDump(book.path());
+
+    QStringList told;
+    ProblemReport::setReporter([&](const QString &message) { told.append(message); });
+    const std::optional<int> made = BillImport(book.book()).run(second);
+    ProblemReport::setReporter({});
+    QCOMPARE(made, std::nullopt);
+    QCOMPARE(bookDump(book.path()), stored);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QStringLiteral("正同时被另一次导入存入账本")) && told.first().contains(book.path())
+                 && told.first().contains(QStringLiteral("第 26 行"))
+                 && told.first().contains(QStringLiteral("没有重复的记录")),
+             qPrintable(told.first()));
 }
 
 QTEST_GUILESS_MAIN(TestBillImport)
