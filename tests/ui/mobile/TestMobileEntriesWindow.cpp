@@ -65,7 +65,7 @@ private slots:
     void importWithNothingCheckedWritesNothing();
     void importKeepsOutsideTextAsData();
     void importIsAllOrNothing();
-    void amountsOutOfRangeAreRefused();
+    void amountsOutOfRangeOrOfNoFormAreRefused();
     void closingDuringADownloadDoesNotWaitForTheReply();
 };
 
@@ -488,10 +488,11 @@ void TestMobileEntriesWindow::importKeepsOutsideTextAsData()
 
     ui.importButton->click();
 
-    // Shown and stored exactly as received; an amount that is no number is 0, a date that is no
-    // date is 1 January 100; "收入" only as it stands is income. The phone is new: "未知".
+    // Shown and stored exactly as received; amounts are read in the forms people write them, a
+    // date that is no date is 1 January 100; "收入" only as it stands is income. The phone is
+    // new: "未知".
     QCOMPARE(storedEntries(fixture.book),
-             QStringList({QStringLiteral("100/01/01 21:07|0|0|<b>粗</b> & 'x' / y\"; drop table home_sz;--|未知|"
+             QStringList({QStringLiteral("100/01/01 21:07|1280|0|<b>粗</b> & 'x' / y\"; drop table home_sz;--|未知|"
                                          "100/01/01|100/01|100|0100-01-01 00:00:00"),
                           QStringLiteral("2012/05/09 21:07|0|-7.25||未知|2012/05/09|2012/05|2012|2012-05-09 00:00:00"),
                           QStringLiteral("100/01/01 21:07|0|1000|a/b|未知|100/01/01|100/01|100|0100-01-01 00:00:00")}));
@@ -530,7 +531,7 @@ void TestMobileEntriesWindow::importIsAllOrNothing()
     QCOMPARE(imported.size(), 1);
 }
 
-void TestMobileEntriesWindow::amountsOutOfRangeAreRefused()
+void TestMobileEntriesWindow::amountsOutOfRangeOrOfNoFormAreRefused()
 {
     MobileFixture fixture(ImportTime);
     fixture.service.listPage(QStringLiteral("out-of-range.html"));
@@ -540,18 +541,20 @@ void TestMobileEntriesWindow::amountsOutOfRangeAreRefused()
     fixture.download();
     ui.clickHeader();
 
-    // The first row that cannot be stored is named with its amount; nothing is stored, never a 0.
-    const QStringList refusals = {QStringLiteral("1e309"), QStringLiteral("-2000000000000")};
-    for (const QString &amount : refusals) {
+    // The first row that cannot be stored is named with its amount; nothing is stored, never a 0
+    // or the number at the start of the text.
+    const QStringList refusals = {AmountRange::refusal(QStringLiteral("1e309")),
+                                  AmountRange::refusal(QStringLiteral("-2000000000000")),
+                                  QStringLiteral("金额“12abc”无法识别")};
+    for (int row = 1; row <= refusals.size(); ++row) {
         fixture.dialogs.answerOk();
         ui.importButton->click();
         QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示"));
-        QVERIFY2(fixture.dialogs.last().text.contains(AmountRange::refusal(amount)),
-                 qPrintable(fixture.dialogs.last().text));
+        QVERIFY2(fixture.dialogs.last().text.contains(refusals.at(row - 1)), qPrintable(fixture.dialogs.last().text));
         QVERIFY(storedEntries(fixture.book).isEmpty());
         QVERIFY(window.isVisible());
         QCOMPARE(imported.size(), 0);
-        ui.setChecked(amount == refusals.first() ? 1 : 2, false);
+        ui.setChecked(row, false);
     }
 
     ui.importButton->click();
