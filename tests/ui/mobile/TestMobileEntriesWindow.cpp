@@ -292,16 +292,28 @@ void TestMobileEntriesWindow::pagesOfTheService()
 void TestMobileEntriesWindow::nothingDownloadedKeepsTheList_data()
 {
     QTest::addColumn<QString>("answer");
-    QTest::newRow("count 0 with blocks") << "count0";
-    QTest::newRow("error page") << "404";
-    QTest::newRow("no service") << "stopped";
-    QTest::newRow("endless reply") << "huge";
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("said"); // the message's start; "%1" stands for the service's address
+    QTest::addColumn<Dialogs::Icon>("icon");
+    const QString noEntries = QStringLiteral("未下载到与手机号 13800138000 相关的数据");
+    QTest::newRow("count 0 with blocks") << "count0" << "无记录" << noEntries << Dialogs::Icon::Information;
+    QTest::newRow("error page") << "404" << "无记录" << noEntries << Dialogs::Icon::Information;
+    QTest::newRow("no service") << "stopped" << "下载失败"
+                                << QStringLiteral("无法连接手机记账服务 %1：连接被拒绝，那里没有服务在运行，或者端口不对。")
+                                << Dialogs::Icon::Warning;
+    QTest::newRow("endless reply") << "huge" << "下载失败"
+                                   << QStringLiteral("手机记账服务 %1 的回答无法使用：回答超过 16 MB，没有读取。")
+                                   << Dialogs::Icon::Warning;
 }
 
 void TestMobileEntriesWindow::nothingDownloadedKeepsTheList()
 {
     QFETCH(QString, answer);
+    QFETCH(QString, title);
+    QFETCH(QString, said);
+    QFETCH(Dialogs::Icon, icon);
     MobileFixture fixture(ImportTime);
+    const QString address = fixture.service.url().toString(); // a stopped server forgets its port
     fixture.service.listPage(QStringLiteral("two-entries.html"));
     MobileEntriesWindow &window = fixture.open();
     const MobileControls ui(&window);
@@ -319,10 +331,12 @@ void TestMobileEntriesWindow::nothingDownloadedKeepsTheList()
     fixture.dialogs.answerOk();
     fixture.download();
 
+    // A service that answered with nothing is told apart from one that could not be asked.
     QCOMPARE(fixture.dialogs.shown().size(), 1);
-    QCOMPARE(fixture.dialogs.last().title, QStringLiteral("无记录"));
-    QCOMPARE(fixture.dialogs.last().text, QStringLiteral("未下载到与手机号 13800138000 相关的数据"));
-    QCOMPARE(fixture.dialogs.last().icon, Dialogs::Icon::Information);
+    QCOMPARE(fixture.dialogs.last().title, title);
+    const QString expected = said.contains(QStringLiteral("%1")) ? said.arg(address) : said;
+    QVERIFY2(fixture.dialogs.last().text.startsWith(expected), qPrintable(fixture.dialogs.last().text));
+    QCOMPARE(fixture.dialogs.last().icon, icon);
     QCOMPARE(ui.rowCount(), 2);
     QVERIFY(ui.downloadButton->isEnabled());
     QVERIFY(!ui.importButton->isEnabled());
