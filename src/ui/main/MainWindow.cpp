@@ -495,7 +495,7 @@ void MainWindow::onTrayEvent()
 
 void MainWindow::openBookList()
 {
-    BookListWindow books(m_app, m_book, this);
+    BookListWindow books(m_book, this);
     books.exec();
 }
 
