@@ -1,8 +1,7 @@
 #include "app/CommandLine.h"
-#include "app/LedgerApp.h"
 #include "app/QtTranslations.h"
 #include "bill/BillImportCommand.h"
-#include "store/BookDatabase.h"
+#include "session/Session.h"
 #include "ui/common/Dialogs.h"
 #include "ui/main/MainWindow.h"
 #include "ui/webview/WebEngineView.h"
@@ -86,9 +85,9 @@ int main(int argc, char *argv[])
 
     WebEngineView::install();
 
-    LedgerApp app;
-    BookDatabase book(app);
-    MainWindow window(app, book);
+    Session session;
+    session.start();
+    MainWindow window(session);
     window.start();
     window.show();
     return QApplication::exec();
