@@ -2,6 +2,7 @@
 
 #include "store/AccessFormat.h"
 #include "store/AccessReader.h"
+#include "store/BookUpgrade.h"
 #include "store/PasswordHash.h"
 
 namespace {
@@ -84,6 +85,12 @@ bool BookPeek::writeBookHeader(const QString &path, const std::optional<QString>
         return true;
     if (!m_connection.open(path))
         return false;
+    if (const std::optional<BookUpgradeResult> refused = BookUpgrade::newerVersion(m_connection)) {
+        m_connection.close();
+        // Closed, the connection names no file: the message names it itself.
+        m_connection.reportError(refused->message(path));
+        return false;
+    }
     bool written = m_connection.execute(
         QStringLiteral("update home_zbname set ") + columns.join(u',') + FirstRow, values);
     if (written && m_connection.changes() == 0) {

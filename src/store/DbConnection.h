@@ -20,8 +20,10 @@ public:
     DbConnection(const DbConnection &) = delete;
     DbConnection &operator=(const DbConnection &) = delete;
 
-    // Opens an existing book file; a missing file is never created here.
-    bool open(const QString &file);
+    enum class Access { ReadWrite, ReadOnly };
+    // Opens an existing book file; a missing file is never created here. ReadWrite opens a file
+    // that cannot be written for reading only (isReadOnly()).
+    bool open(const QString &file, Access access = Access::ReadWrite);
     bool isOpen() const { return m_db != nullptr; }
     void close();
 
@@ -36,9 +38,12 @@ public:
     bool hasTable(const QString &table) const;
     // True inside BEGIN ... COMMIT.
     bool inTransaction() const;
+    // The file is open for reading only.
+    bool isReadOnly() const;
 
     // Whether engine failures are shown (a connection used only to peek at files may stay quiet).
     void setReportErrors(bool on) { m_reportErrors = on; }
+    bool reportsErrors() const { return m_reportErrors; }
     // Tells the user what happened to this book: code is the engine's result code, 0 for a
     // failure the program found itself.
     void reportError(const QString &text, int code = 0) const;
