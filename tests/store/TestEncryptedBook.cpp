@@ -1,8 +1,11 @@
 #include "FileContents.h"
 #include "FileSizeLimit.h"
 #include "TempHome.h"
+#include "store/BookSnapshot.h"
 #include "store/BookTemplate.h"
+#include "store/DbConnection.h"
 #include "store/PasswordHash.h"
+#include "store/Transaction.h"
 #include "store/encrypted/BookWriteSteps.h"
 #include "store/encrypted/EncryptedBook.h"
 #include "store/encrypted/EncryptedBookFormat.h"
@@ -225,6 +228,8 @@ private slots:
     void changesOnlyASnapshotHoldsRewriteIt_data();
     void changesOnlyASnapshotHoldsRewriteIt();
     void nothingOfTheBookIsWrittenInClear();
+    void engineLayerSavesBeforeTheCommitReturns();
+    void copyOfAnEncryptedBookIsTheSameBookEncrypted();
 };
 
 void TestEncryptedBook::initTestCase()
@@ -701,6 +706,63 @@ void TestEncryptedBook::nothingOfTheBookIsWrittenInClear()
     QVERIFY(book->close().ok());
     QCOMPARE(filesShowing(home.path(), Secret.toUtf8()), QStringList());
     QCOMPARE(encryptedState(path, Password)->notes.size(), 30002);
+}
+
+void TestEncryptedBook::engineLayerSavesBeforeTheCommitReturns()
+{
+    TempHome home;
+    const QString path = home.path() + QStringLiteral("/book.mdb");
+    writePlainBook(path, {QStringLiteral("早饭")});
+    QVERIFY(setPassword(path, Password));
+
+    DbConnection plainWay;
+    plainWay.setReportErrors(false);
+    QVERIFY(!plainWay.open(path));
+    QCOMPARE(plainWay.lastErrorCode(), DbConnection::NeedsPassword);
+    QCOMPARE(plainWay.openEncrypted(path, QStringLiteral("错的")).kind, Kind::WrongSecret);
+
+    QCOMPARE(inChild([&](std::unique_ptr<MemoryBook> &) {
+                 auto *connection = new DbConnection; // never closed: the program dies with it open
+                 connection->setReportErrors(false);
+                 if (!connection->openEncrypted(path, Password).ok())
+                     return 1;
+                 {
+                     Transaction lunch(*connection);
+                     if (!connection->execute(addNote(QStringLiteral("午饭"))) || !lunch.commit())
+                         return 2;
+                 }
+                 // A full disk: the commit fails with the engine's words for it, and nothing stays.
+                 const FileSizeLimit full(rlim_t(QFileInfo(path).size() / 2));
+                 Transaction dinner(*connection);
+                 const bool refused = connection->execute(addNote(QStringLiteral("晚饭"))) && !dinner.commit()
+                     && connection->lastErrorCode() == SQLITE_FULL;
+                 return refused && !connection->inTransaction() ? 0 : 3;
+             }),
+             0);
+    QCOMPARE(encryptedState(path, Password)->notes, (QStringList{QStringLiteral("1:早饭"), QStringLiteral("2:午饭")}));
+}
+
+void TestEncryptedBook::copyOfAnEncryptedBookIsTheSameBookEncrypted()
+{
+    TempHome home;
+    const QString path = home.path() + QStringLiteral("/book.mdb");
+    const QString copy = home.path() + QStringLiteral("/Bak/copy.mdb");
+    QDir().mkpath(home.path() + QStringLiteral("/Bak"));
+    writePlainBook(path, {Secret});
+    std::unique_ptr<MemoryBook> book = setPassword(path, Password);
+    QVERIFY(book);
+    // Copied while the program holds it, with a save in its log.
+    QVERIFY(run(*book, addNote(QStringLiteral("午饭"))));
+    QString error;
+    QVERIFY2(BookSnapshot::copy(path, copy, &error), qPrintable(error));
+    QVERIFY(BookSnapshot::passesQuickCheck(copy));
+    QCOMPARE(filesShowing(home.path(), Secret.toUtf8()), QStringList());
+    QVERIFY(book->close().ok());
+    QCOMPARE(encryptedState(copy, Password), encryptedState(path, Password));
+
+    // A copy cut short is no good copy.
+    QVERIFY(writeFile(copy, contentOf(copy).left(1000)));
+    QVERIFY(!BookSnapshot::passesQuickCheck(copy));
 }
 
 QTEST_GUILESS_MAIN(TestEncryptedBook)
