@@ -51,7 +51,8 @@ public:
 
     // Opens the connection on the current book when it is not open; a failure is reported.
     // A book written by the Windows version is converted first; a conversion that fails is
-    // reported and leaves the file as it was.
+    // reported and leaves the file as it was. A book of an older version gains the tables of the
+    // versions since (BookUpgrade); a book of a newer version is refused and left as it is.
     bool ensureOpen();
     // Closes the connection and opens it on the current book path.
     bool reopen();
@@ -105,6 +106,7 @@ private:
     bool convertAccessBook();
     void noteDamage(const QString &path, const QString &message);
     void upgradeClearPassword(const QString &typed);
+    bool bringUpToDate();
     void ensureIndexes();
 
     LedgerApp &m_app;

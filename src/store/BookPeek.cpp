@@ -2,6 +2,7 @@
 
 #include "store/AccessFormat.h"
 #include "store/AccessReader.h"
+#include "store/BookUpgrade.h"
 #include "store/PasswordHash.h"
 
 namespace {
@@ -71,6 +72,12 @@ bool BookPeek::writeBookHeader(const QString &path, const QString &name, const s
 {
     if (!m_connection.open(path))
         return false;
+    if (const std::optional<BookUpgradeResult> refused = BookUpgrade::newerVersion(m_connection)) {
+        m_connection.close();
+        // Closed, the connection names no file: the message names it itself.
+        m_connection.reportError(refused->message(path));
+        return false;
+    }
     bool written = password
         ? m_connection.execute(QStringLiteral("update home_zbname set name=?1, pass=?2") + FirstRow, {name, *password})
         : m_connection.execute(QStringLiteral("update home_zbname set name=?1") + FirstRow, {name});

@@ -73,7 +73,7 @@ DbConnection::~DbConnection()
     close();
 }
 
-bool DbConnection::open(const QString &file)
+bool DbConnection::open(const QString &file, Access access)
 {
     close();
     if (EncryptedBook::isEncryptedFile(file)) {
@@ -84,7 +84,8 @@ bool DbConnection::open(const QString &file)
     }
     sqlite3 *db = nullptr;
     const QByteArray name = QFile::encodeName(file);
-    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, busyTimeout);
         if (!AmountSum::installIn(db))
@@ -177,6 +178,11 @@ int DbConnection::changes() const
 bool DbConnection::inTransaction() const
 {
     return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+bool DbConnection::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 bool DbConnection::hasTable(const QString &table) const

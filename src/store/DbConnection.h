@@ -26,9 +26,11 @@ public:
     DbConnection(const DbConnection &) = delete;
     DbConnection &operator=(const DbConnection &) = delete;
 
-    // Opens an existing plain book file; a missing file is never created here. An encrypted book
-    // is not opened here: it fails with NeedsPassword as the error code.
-    bool open(const QString &file);
+    enum class Access { ReadWrite, ReadOnly };
+    // Opens an existing plain book file; a missing file is never created here. ReadWrite opens a
+    // file that cannot be written for reading only (isReadOnly()). An encrypted book is not
+    // opened here: it fails with NeedsPassword as the error code.
+    bool open(const QString &file, Access access = Access::ReadWrite);
     // Opens an encrypted book with what the user typed (its password or its recovery key). The
     // failure is returned, not shown.
     BookFileError openEncrypted(const QString &file, const QString &typed);
@@ -53,9 +55,12 @@ public:
     bool hasTable(const QString &table) const;
     // True inside BEGIN ... COMMIT.
     bool inTransaction() const;
+    // The file is open for reading only.
+    bool isReadOnly() const;
 
     // Whether engine failures are shown (a connection used only to peek at files may stay quiet).
     void setReportErrors(bool on) { m_reportErrors = on; }
+    bool reportsErrors() const { return m_reportErrors; }
     // Tells the user what happened to this book: code is the engine's result code, 0 for a
     // failure the program found itself.
     void reportError(const QString &text, int code = 0) const;
