@@ -11,6 +11,7 @@
 #include "app/QtTranslations.h"
 #include "service/EntryQueue.h"
 #include "service/HouseholdService.h"
+#include "session/Session.h"
 #include "store/BookDatabase.h"
 #include "ui/bill/BillImportWindow.h"
 #include "ui/main/MainWindow.h"
@@ -392,9 +393,11 @@ int main(int argc, char *argv[])
     TourClock clock;
     Clock::setInstance(&clock);
 
-    LedgerApp app;
-    BookDatabase book(app);
-    MainWindow window(app, book);
+    Session session;
+    session.start();
+    LedgerApp &app = session.app();
+    BookDatabase &book = session.book();
+    MainWindow window(session);
     window.start();
     window.show();
     window.move(0, 0);
