@@ -306,7 +306,7 @@ int main(int argc, char *argv[])
     std::printf("  memory taken while reading:           %8.1f MB   (goal <= 50 MB)\n",
                 double(blown.peakKilobytes) / 1024);
     std::printf("  import of its %d rows:                %8.1f ms   (goal <= 1000 ms)\n", made, median(blownImports));
-    std::printf("  the book grew by                      %8.1f KB   (goal <= 200 KB, a few hundred bytes a row)\n",
+    std::printf("  the book grew by                      %8.1f KB   (goal <= 300 KB; a usual row takes 0.5 KB)\n",
                 double(grown) / 1024);
     return 0;
 }

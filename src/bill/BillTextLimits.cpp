@@ -9,6 +9,7 @@ struct Column
     QString BillRow::*field;
     int limit;
     const char16_t *name;
+    int weight = 1; // what a character costs of the bill's allowance
 };
 
 // In the order the bill's allowance is spent: what the import needs most comes first, so that a
@@ -20,7 +21,8 @@ const Column Columns[] = {
     {&BillRow::status, BillTextLimits::ShortChars, u"状态"},
     {&BillRow::orderNumber, BillTextLimits::NumberChars, u"交易单号"},
     {&BillRow::merchantOrderNumber, BillTextLimits::NumberChars, u"商户单号"},
-    {&BillRow::category, BillTextLimits::NoteChars, u"分类"},
+    // The category becomes the note, which the book keeps twice: in the entry and in its index.
+    {&BillRow::category, BillTextLimits::NoteChars, u"分类", 2},
     {&BillRow::counterparty, BillTextLimits::NameChars, u"交易对方"},
     {&BillRow::goods, BillTextLimits::NameChars, u"商品"},
     {&BillRow::method, BillTextLimits::ShortChars, u"支付方式"},
@@ -38,11 +40,11 @@ void BillTextLimits::fit(BillRow &row)
     const qint64 allowance = BillCharsAhead + m_rows * BillCharsPerRow;
     for (const Column &column : Columns) {
         QString &text = row.*column.field;
-        const qint64 limit = std::clamp<qint64>(allowance - m_used, 0, column.limit);
+        const qint64 limit = std::clamp<qint64>((allowance - m_used) / column.weight, 0, column.limit);
         if (text.size() > limit) {
             text = text.left(std::max<qint64>(limit - 1, 0)) + Ellipsis;
             row.shortened.append(QString::fromUtf16(column.name));
         }
-        m_used += text.size();
+        m_used += text.size() * column.weight;
     }
 }

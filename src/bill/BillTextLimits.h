@@ -18,8 +18,8 @@ public:
     static constexpr int NameChars = 500; // counterparty and goods
     static constexpr int NumberChars = 100; // order numbers
     static constexpr int ShortChars = 64; // time, amount, status and the rest
-    // What a bill keeps at most: this many characters a row, and some ahead for its first rows.
-    // A real row needs 100 to 200.
+    // What a bill keeps at most: this many characters a row, and some ahead for its first rows;
+    // the category's count twice, as the book keeps the note twice. A real row needs 100 to 200.
     static constexpr int BillCharsPerRow = 256;
     static constexpr int BillCharsAhead = 4096;
 

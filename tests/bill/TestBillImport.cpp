@@ -271,8 +271,8 @@ void TestBillImport::rowsTheBookCannotTakeStayOut()
     qInfo("the bill's texts in the book: %lld bytes; the book grew by %lld bytes for 201 entries", texts, grown);
     // No more characters than the bill's allowance, of three bytes each in UTF-8.
     QVERIFY(texts <= 3 * (BillTextLimits::BillCharsAhead + 203 * BillTextLimits::BillCharsPerRow));
-    // The book's own indexes keep the note a second time.
-    QVERIFY2(grown < 201 * 4096, qPrintable(QString::number(grown)));
+    // Any entry with its origin takes about 500 bytes; the texts add a few hundred.
+    QVERIFY2(grown < 201 * 2048, qPrintable(QString::number(grown)));
 }
 
 // Two imports of one bill at once, from two windows or a window and a script: both planned the
