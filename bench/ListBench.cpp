@@ -5,6 +5,7 @@
 #include "BenchBooks.h"
 #include "app/LedgerApp.h"
 #include "app/Settings.h"
+#include "session/Session.h"
 #include "store/BookDatabase.h"
 #include "store/EntryWriter.h"
 #include "ui/main/MainWindow.h"
@@ -43,9 +44,17 @@ long residentKilobytes()
 
 struct Window
 {
-    LedgerApp app;
-    BookDatabase book{app};
-    MainWindow window{app, book};
+    Session session;
+    LedgerApp &app = session.app();
+    BookDatabase &book = session.book();
+    MainWindow window{session};
+
+    // The program's start: the session's, then the window's.
+    void start()
+    {
+        session.start();
+        window.start();
+    }
 
     // The main window's parts, found as a user finds them: by their object names.
     RecordList *list() const { return window.findChild<RecordList *>(QStringLiteral("recordList")); }
@@ -62,7 +71,7 @@ double startInView(const Book &book, int view)
     return timeIt(
         [] {
             Window w;
-            w.window.start();
+            w.start();
             w.window.show();
             w.window.runStartupTask();
             w.window.repaint();
@@ -137,7 +146,7 @@ void benchmark(int entries)
 
     Settings(book.root + QStringLiteral("Kelvorsoft.p"), Title).write(QStringLiteral("显示记录"), QStringLiteral("0"));
     Window w;
-    w.window.start();
+    w.start();
     w.window.show();
     QCoreApplication::processEvents();
     RecordList *list = w.list();
@@ -205,7 +214,7 @@ void measureMemory(int entries)
     qputenv("KELVOR_ROOT", book.root.toLocal8Bit());
     Settings(book.root + QStringLiteral("Kelvorsoft.p"), Title).write(QStringLiteral("显示记录"), QStringLiteral("0"));
     Window w;
-    w.window.start();
+    w.start();
     w.window.show();
     w.window.runStartupTask();
     QCoreApplication::processEvents();

@@ -9,6 +9,7 @@
 #include "store/BookSchema.h"
 #include "store/BookUpgrade.h"
 #include "store/PasswordHash.h"
+#include "store/PasswordPrompt.h"
 #include "store/Recordset.h"
 
 #include <sqlite3.h>
@@ -163,6 +164,22 @@ bool BookDatabase::passwordOpensBook(const QString &typed)
     if (!PasswordHash::isHash(stored))
         upgradeClearPassword(typed);
     return true;
+}
+
+bool BookDatabase::checkAccess(PasswordPrompt &prompt)
+{
+    if (!readHeader())
+        return false;
+    if (!hasPassword() || passwordOpensBook(m_enteredPassword))
+        return true;
+    const QString typed = prompt.ask(m_name);
+    if (typed.isEmpty())
+        return false;
+    m_enteredPassword = typed;
+    if (passwordOpensBook(typed))
+        return true;
+    prompt.refuse(m_name);
+    return false;
 }
 
 void BookDatabase::upgradeClearPassword(const QString &typed)
