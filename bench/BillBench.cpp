@@ -4,6 +4,7 @@
 
 #include "BenchBooks.h"
 #include "BillFiles.h"
+#include "NamedPart.h"
 #include "app/LedgerApp.h"
 #include "bill/BillImport.h"
 #include "bill/BillPlanner.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProgressBar>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -117,13 +119,15 @@ double previewOnce(const Book &book, const QString &file, int rows)
     QElapsedTimer timer;
     timer.start();
     BillImportWindow *window = BillImportWindow::open(copy.app, copy.database, file, nullptr);
-    while (window->isReading())
+    // The progress bar goes once the reading is over.
+    const QProgressBar *progress = namedPart<QProgressBar>(window, QStringLiteral("billReadProgress"));
+    while (!progress->isHidden())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    window->findChild<QTableView *>()->repaint();
+    QTableView *table = namedPart<QTableView>(window, QStringLiteral("billRowTable"));
+    table->repaint();
     const double elapsed = timer.nsecsElapsed() / 1e6;
-    if (window->findChild<QTableView *>()->model()->rowCount() != rows)
-        std::printf("  (the preview shows %d rows, not %d)\n", window->findChild<QTableView *>()->model()->rowCount(),
-                    rows);
+    if (table->model()->rowCount() != rows)
+        std::printf("  (the preview shows %d rows, not %d)\n", table->model()->rowCount(), rows);
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return elapsed;

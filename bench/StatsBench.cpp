@@ -2,6 +2,7 @@
 // shows "本月", and each page writer beside the time sqlite3 alone needs for its statements.
 
 #include "BenchBooks.h"
+#include "NamedPart.h"
 #include "app/LedgerApp.h"
 #include "report/KeywordReport.h"
 #include "report/PeriodDates.h"
@@ -98,7 +99,8 @@ double startBrowserEngine()
     WebEngineView view;
     view.show();
     QEventLoop loop;
-    QObject::connect(view.engineView(), &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    QObject::connect(namedPart<QWebEngineView>(&view, QStringLiteral("engineView")), &QWebEngineView::loadFinished,
+                     &loop, &QEventLoop::quit);
     view.navigate(QStringLiteral("about:blank"));
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
@@ -128,7 +130,8 @@ double openWindow(Session &session)
     StatisticsWindow window(session.app, session.book, session.state, session.windows);
     window.prepare();
     window.showMaximized();
-    auto *engine = static_cast<WebEngineView *>(window.periodView())->engineView();
+    auto *engine = namedPart<QWebEngineView>(namedPart<WebView>(&window, QStringLiteral("periodView")),
+                                             QStringLiteral("engineView"));
     QEventLoop loop;
     QObject::connect(engine, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
@@ -217,20 +220,22 @@ void benchmark(int entries)
     // The share breakdowns of every entry, as the opening computes them: one statement per page.
     const QString shares = QStringLiteral(
         "select %1, sum(我的支出), sum(我的收入) from home_sz group by %1 order by %1 asc");
+    // A page that is shown computes at once, as it does when its tab is chosen.
     ShareBreakdown people(ShareBreakdown::Field::Person, session.book, session.state);
     ShareBreakdown notes(ShareBreakdown::Field::Note, session.book, session.state);
     for (ShareBreakdown *page : {&people, &notes}) {
         page->addPeriod(ShareBreakdown::AllYears);
         page->addPeriod(QStringLiteral("2020"));
         page->selectFirstPeriod();
+        page->show();
     }
     line("four share panels, 所有年", timeIt([&] {
-             people.computeBoth();
-             notes.computeBoth();
+             people.computeWhenShown();
+             notes.computeWhenShown();
          }),
          sqliteOnly(file.path, {shares.arg(QStringLiteral("我的操作员")), shares.arg(QStringLiteral("我的备注"))}));
-    notes.periodSelector()->setCurrentIndex(1);
-    line("two share panels by note, one year", timeIt([&] { notes.computeBoth(); }),
+    namedPart<QComboBox>(&notes, QStringLiteral("sharePeriod"))->setCurrentIndex(1);
+    line("two share panels by note, one year", timeIt([&] { notes.computeWhenShown(); }),
          sqliteOnly(file.path,
                     {QStringLiteral("select 我的备注, sum(我的支出), sum(我的收入) from home_sz where 我的年 = ?1 "
                                     "group by +我的备注 order by +我的备注 asc")},
