@@ -4,6 +4,7 @@
 #include "bill/BillImportCommand.h"
 #include "store/BookDatabase.h"
 #include "ui/common/Dialogs.h"
+#include "ui/main/FirstPaintNotice.h"
 #include "ui/main/MainWindow.h"
 #include "ui/webview/WebEngineView.h"
 
@@ -90,6 +91,7 @@ int main(int argc, char *argv[])
     BookDatabase book(app);
     MainWindow window(app, book);
     window.start();
+    FirstPaintNotice::watchIfAsked(&window);
     window.show();
     return QApplication::exec();
 }
