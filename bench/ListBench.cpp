@@ -7,6 +7,7 @@
 #include "NamedPart.h"
 #include "app/LedgerApp.h"
 #include "app/Settings.h"
+#include "session/Session.h"
 #include "store/BookDatabase.h"
 #include "store/EntryStore.h"
 #include "store/Transaction.h"
@@ -68,16 +69,19 @@ struct Window
 {
     explicit Window(const Book &book) : rootChosen(qputenv("KELVOR_ROOT", book.root.toLocal8Bit()))
     {
+        // The program's start: the session's, then the window's.
+        session.start();
         window.start();
         window.show();
         // The start-up task comes from the event loop, as in the program.
         QCoreApplication::processEvents();
     }
 
-    bool rootChosen; // before the window: its start reads it
-    LedgerApp app;
-    BookDatabase book{app};
-    MainWindow window{app, book};
+    bool rootChosen; // before the session: its start reads it
+    Session session;
+    LedgerApp &app = session.app();
+    BookDatabase &book = session.book();
+    MainWindow window{session};
 
     // The main window's parts, found as a user finds them: by their object names.
     RecordList *list() const { return namedPart<RecordList>(&window, QStringLiteral("recordList")); }

@@ -60,7 +60,6 @@ struct Session
         app.title = Title;
         app.dataDir = QFileInfo(file.path).dir().absolutePath() + QStringLiteral("/..");
         book.setFile(QFileInfo(file.path).fileName());
-        app.htmlDir = file.root + QStringLiteral("stats-bench-html/");
         book.ensureOpen();
     }
 
@@ -151,7 +150,7 @@ void benchmark(int entries)
 {
     const Book file = bookOfSize(entries);
     Session session(file);
-    QDir(session.app.htmlDir).removeRecursively();
+    QDir(session.app.reportDir()).removeRecursively();
     ReportPages pages(session.dir, session.queries);
     SqliteAlone alone(file.path);
 
@@ -181,8 +180,8 @@ void benchmark(int entries)
     line("monthly pass, tongji2.htm", timeIt([&] { pages.monthlyPass(); }), alone.time({month}));
     line("daily pass, placeholders there", timeIt([&] { pages.dailyPass(); }), alone.time({day}));
     line("daily pass, placeholders written", timeIt([&] {
-             for (const QString &name : QDir(session.app.htmlDir).entryList({QStringLiteral("*日.htm")}))
-                 QFile::remove(session.app.htmlDir + name);
+             for (const QString &name : QDir(session.app.reportDir()).entryList({QStringLiteral("*日.htm")}))
+                 QFile::remove(session.app.reportDir() + name);
              pages.dailyPass();
          }),
          alone.time({day}));
@@ -261,7 +260,7 @@ void benchmark(int entries)
              {QStringLiteral(
                  "select 我的日, 我的支出, 我的收入, 我的备注 from home_sz where 我的日 = ?1 order by 我的编号 asc")},
              {QStringLiteral("2026/11/03")}));
-    QDir(session.app.htmlDir).removeRecursively();
+    QDir(session.app.reportDir()).removeRecursively();
 }
 
 } // namespace

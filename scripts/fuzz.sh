@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 seconds=${1:-60}
-targets=(${FUZZ_TARGETS:-settings service_page version_file gbk_codec access_reader bill_csv bill_xlsx})
+targets=(${FUZZ_TARGETS:-settings service_page version_file gbk_codec access_reader bill_csv bill_xlsx encrypted_book})
 
 if ! command -v clang++-14 >/dev/null 2>&1; then
     echo "clang++-14 is missing: apt-get install clang-14 libclang-rt-14-dev" >&2

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake g++ pkg-config
     qt6-base-dev qt6-webengine-dev qt6-charts-dev qt6-translations-l10n
-    libsqlite3-dev sqlite3
+    libsqlite3-dev sqlite3 libsodium-dev
     mdbtools-dev file
     libcpp-httplib-dev libqrencode-dev curl
     libquazip1-qt6-dev libcsv-dev

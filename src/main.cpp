@@ -1,8 +1,6 @@
-#include "app/CommandLine.h"
-#include "app/LedgerApp.h"
 #include "app/QtTranslations.h"
-#include "bill/BillImportCommand.h"
-#include "store/BookDatabase.h"
+#include "cli/CommandLine.h"
+#include "session/Session.h"
 #include "ui/common/Dialogs.h"
 #include "ui/main/FirstPaintNotice.h"
 #include "ui/main/MainWindow.h"
@@ -10,8 +8,6 @@
 
 #include <QApplication>
 #include <QTextStream>
-
-#include <cstdio>
 
 namespace {
 
@@ -21,25 +17,19 @@ bool desktopAvailable()
         || qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
 }
 
-int answer(const QString &text, std::FILE *stream, int status)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    return status;
-}
-
-int runBillImport(const CommandLine &commandLine)
+int runCommandLine(const CommandLine &commandLine)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return BillImportCommand(out, err).run(commandLine.billFile(), commandLine.dryRun());
+    return commandLine.run(out, err);
 }
 
-// The import of a bill from the command line needs no window, and so no display.
-int importBill(int argc, char *argv[], const CommandLine &commandLine)
+// The options that work without a window need no display either.
+int runCommand(int argc, char *argv[], const CommandLine &commandLine)
 {
     QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("kelvor-ledger"));
-    return runBillImport(commandLine);
+    QCoreApplication::setApplicationName(CommandLine::ProgramName);
+    return runCommandLine(commandLine);
 }
 
 } // namespace
@@ -50,34 +40,32 @@ int main(int argc, char *argv[])
     // any terminal.
     CommandLine commandLine;
     switch (commandLine.parse(CommandLine::argumentsOf(argc, argv))) {
-    case CommandLine::Request::ShowHelp:
-        return answer(commandLine.helpText(), stdout, 0);
-    case CommandLine::Request::ShowVersion:
-        return answer(commandLine.versionText(), stdout, 0);
-    case CommandLine::Request::ImportBill:
-        return importBill(argc, argv, commandLine);
+    case CommandLine::Request::Answer:
+        return runCommandLine(commandLine);
+    case CommandLine::Request::Command:
+        return runCommand(argc, argv, commandLine);
     case CommandLine::Request::Refuse:
         // Qt takes its own options (such as -platform) when the application starts; without a
         // desktop it cannot start, so what is not understood is said now.
         if (!desktopAvailable())
-            return answer(commandLine.errorText(), stderr, 1);
+            return runCommandLine(commandLine);
         break;
-    case CommandLine::Request::Run:
+    case CommandLine::Request::Window:
+        // Qt would end with its own words, in English.
+        if (!desktopAvailable()) {
+            QTextStream(stderr) << CommandLine::noDesktopText();
+            return 1;
+        }
         break;
     }
 
     // The embedded HTML view wants to share its drawing contexts; this must precede the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kelvor-ledger"));
-    switch (commandLine.parse(QCoreApplication::arguments())) {
-    case CommandLine::Request::Refuse:
-        return answer(commandLine.errorText(), stderr, 1);
-    case CommandLine::Request::ImportBill: // beside one of Qt's own options
-        return runBillImport(commandLine);
-    default:
-        break;
-    }
+    QApplication::setApplicationName(CommandLine::ProgramName);
+    // What is left once Qt has taken its own options.
+    if (commandLine.parse(QCoreApplication::arguments()) != CommandLine::Request::Window)
+        return runCommandLine(commandLine);
     // Lets the desktop match the windows to the installed menu entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("io.kelvor.Ledger"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -87,9 +75,9 @@ int main(int argc, char *argv[])
 
     WebEngineView::install();
 
-    LedgerApp app;
-    BookDatabase book(app);
-    MainWindow window(app, book);
+    Session session;
+    session.start();
+    MainWindow window(session);
     window.start();
     FirstPaintNotice::watchIfAsked(&window);
     window.show();

@@ -5,7 +5,8 @@
 #include <QString>
 
 // What the whole program shares: its title and version, the settings file, and where things
-// are kept. The current book is BookDatabase's.
+// are kept. The session fills it once, when the program starts (StoragePaths::chooseLocations);
+// nothing changes it afterwards. The current book is BookDatabase's.
 struct LedgerApp
 {
     static inline const QString Title = QStringLiteral("棠溪舟家庭记账软件");
@@ -16,7 +17,6 @@ struct LedgerApp
     QString version;
     QString settingsFile;
     QString dataDir; // data root + title, no trailing "/"
-    QString htmlDir;
 
     Settings settings() const { return Settings(settingsFile, title); }
 

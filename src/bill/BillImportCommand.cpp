@@ -1,20 +1,15 @@
 #include "BillImportCommand.h"
 
-#include "app/LedgerApp.h"
-#include "app/ProblemReport.h"
-#include "app/StoragePaths.h"
 #include "bill/BillImport.h"
 #include "bill/BillPlanner.h"
 #include "bill/BillReader.h"
 #include "bill/BillSummary.h"
 #include "bill/BillValues.h"
-#include "platform/TerminalInput.h"
 #include "store/BillOriginStore.h"
 #include "store/BillRuleStore.h"
 #include "store/BookDatabase.h"
 #include "store/UsageCounters.h"
 
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -27,41 +22,25 @@ QString field(QString text)
     return text.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
 }
 
-// Engine failures, told on the error stream while the command runs.
-class ReportToStream
-{
-public:
-    explicit ReportToStream(QTextStream &err)
-    {
-        ProblemReport::setReporter([&err](const QString &message) { err << message << Qt::endl; });
-    }
-    ~ReportToStream() { ProblemReport::setReporter({}); }
-    ReportToStream(const ReportToStream &) = delete;
-    ReportToStream &operator=(const ReportToStream &) = delete;
-};
-
 } // namespace
 
 BillImportCommand::BillImportCommand(QTextStream &out, QTextStream &err) : m_out(out), m_err(err)
 { }
 
-int BillImportCommand::run(const QString &file, bool dryRun)
+bool BillImportCommand::read(const QString &file)
 {
-    const ReportToStream reports(m_err);
-    const BillReadResult read = BillReader::read(file);
-    if (!read.isRead()) {
-        m_err << read.message << Qt::endl;
-        return Failure;
-    }
+    m_read = BillReader::read(file);
+    if (!m_read.isRead())
+        m_err << m_read.message << Qt::endl;
+    return m_read.isRead();
+}
 
-    LedgerApp app;
-    BookDatabase book(app);
-    if (!openCurrentBook(app, book))
-        return Failure;
+int BillImportCommand::importInto(BookDatabase &book, bool dryRun)
+{
     BillOriginStore origins(book);
     const BillPlanner planner(NoteRules(BillRuleStore(book).all()),
                               [&origins](const QString &fingerprint) { return origins.contains(fingerprint); });
-    const BillPlan plan = planner.plan(read.source, read.rows, UsageCounters(book).peopleByUse().value(0));
+    const BillPlan plan = planner.plan(m_read.source, m_read.rows, UsageCounters(book).peopleByUse().value(0));
 
     for (const PlannedBillRow &row : plan.rows)
         printRow(row);
@@ -76,30 +55,6 @@ int BillImportCommand::run(const QString &file, bool dryRun)
     }
     m_out << summary.text() << Qt::endl;
     return Success;
-}
-
-bool BillImportCommand::openCurrentBook(LedgerApp &app, BookDatabase &book)
-{
-    book.setFile(StoragePaths::chooseLocations(app));
-    // The window makes an empty book where none is; a script is told instead, so that a wrong
-    // setting never fills a new book unseen.
-    if (!QFileInfo::exists(book.path())) {
-        m_err << QStringLiteral("当前账本文件“") << book.path() << QStringLiteral("”不存在，请先启动一次本软件。")
-              << Qt::endl;
-        return false;
-    }
-    return book.readHeader() && mayOpen(book);
-}
-
-bool BillImportCommand::mayOpen(BookDatabase &book)
-{
-    if (!book.hasPassword())
-        return true;
-    m_err << QStringLiteral("请输入帐本[") << book.name() << QStringLiteral("]的授权密码：") << Qt::flush;
-    if (book.passwordOpensBook(TerminalInput::readSecretLine()))
-        return true;
-    m_err << QStringLiteral("授权密码错误") << Qt::endl;
-    return false;
 }
 
 void BillImportCommand::printRow(const PlannedBillRow &row)

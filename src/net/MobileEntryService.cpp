@@ -79,8 +79,10 @@ MobileFetchResult MobileEntryService::fetch(const QString &phone) const
     const WebReply reply = webGet(listAddress(phone, pid), m_options);
 
     MobileFetchResult result;
+    result.serviceAddress = m_serviceAddress;
     result.error = reply.error;
     result.errorText = reply.errorText;
+    result.reason = reply.reason;
     if (reply.ok())
         result.page = parseServicePage(decodeServicePage(reply.body));
     return result;

@@ -1,6 +1,7 @@
 #include "WebClient.h"
 
 #include "net/WebAddress.h"
+#include "net/WebFailureReason.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -24,11 +25,12 @@ bool isHttpErrorStatus(QNetworkReply::NetworkError error)
         || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }
 
-WebReply failure(WebError error, const QString &text, int httpStatus = 0)
+WebReply failure(WebError error, const QString &text, const QString &reason, int httpStatus = 0)
 {
     WebReply reply;
     reply.error = error;
     reply.errorText = text;
+    reply.reason = reason;
     reply.httpStatus = httpStatus;
     return reply;
 }
@@ -92,15 +94,16 @@ private:
         const int status = statusValue.isValid() ? statusValue.toInt() : 0;
         if (m_abandoned == WebError::TimedOut)
             return failure(m_abandoned, QStringLiteral("No complete reply within %1 ms").arg(m_options.timeout.count()),
-                           status);
+                           WebFailureReason::timedOut(m_options.timeout), status);
         if (m_abandoned == WebError::TooLarge)
             return failure(m_abandoned, QStringLiteral("Reply larger than %1 bytes").arg(m_options.maxBodyBytes),
-                           status);
+                           WebFailureReason::tooLarge(m_options.maxBodyBytes), status);
 
         const QNetworkReply::NetworkError error = m_reply.error();
         const bool answered = statusValue.isValid() && (error == QNetworkReply::NoError || isHttpErrorStatus(error));
         if (!answered)
-            return failure(WebError::Network, m_reply.errorString(), status);
+            return failure(WebError::Network, m_reply.errorString(),
+                           WebFailureReason::ofNetworkError(error, m_reply.errorString()), status);
 
         WebReply reply;
         reply.body = m_body;
@@ -152,7 +155,8 @@ WebReply WebClient::get(const QUrl &url)
     Q_ASSERT_X(m_manager->thread() == QThread::currentThread(), "WebClient::get",
                "a web client is used only by the thread that made it");
     if (!isWebAddress(url))
-        return failure(WebError::BadAddress, QStringLiteral("Not a web address: %1").arg(url.toDisplayString()));
+        return failure(WebError::BadAddress, QStringLiteral("Not a web address: %1").arg(url.toDisplayString()),
+                       WebFailureReason::badAddress());
 
     const std::unique_ptr<QNetworkReply> reply(m_manager->get(requestFor(url)));
     ReplyCollector collector(*reply, m_options);

@@ -21,6 +21,7 @@ struct WebReply
     QByteArray body; // empty whenever error is not None
     WebError error = WebError::None;
     QString errorText; // the network layer's own wording, for diagnostics only
+    QString reason; // why, in Chinese, for a message to the user (WebFailureReason); empty when ok
     int httpStatus = 0; // 0 when no HTTP answer arrived
 
     bool ok() const { return error == WebError::None; }

@@ -10,11 +10,7 @@ ReportDirectory::ReportDirectory(const LedgerApp &app) : m_app(app)
 
 QString ReportDirectory::path() const
 {
-    // The start-up task names the directory; until it has run, it is where it will be.
-    QString dir = m_app.htmlDir.isEmpty() ? m_app.reportDir() : m_app.htmlDir;
-    if (!dir.endsWith(u'/'))
-        dir += u'/';
-    return dir;
+    return m_app.reportDir();
 }
 
 QString ReportDirectory::pathOf(const QString &fileName) const

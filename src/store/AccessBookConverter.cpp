@@ -214,7 +214,7 @@ bool AccessBookConverter::writeBook(AccessReader &reader, const QString &file)
         Transaction transaction(db);
         if (!transaction.isActive())
             return failWith(db.lastError());
-        for (const QString &statement : BookSchema::tableStatements() + BookSchema::indexStatements()) {
+        for (const QString &statement : BookSchema::newBookStatements()) {
             if (!db.execute(statement))
                 return failWith(db.lastError());
         }

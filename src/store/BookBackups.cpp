@@ -5,6 +5,7 @@
 #include "platform/DirectoryLock.h"
 #include "platform/SafeFileWriter.h"
 #include "store/BookSnapshot.h"
+#include "store/BookUpgrade.h"
 #include "store/DbConnection.h"
 #include "store/SqlStatement.h"
 
@@ -35,12 +36,13 @@ bool isUnfinishedCopy(const QString &fileName)
         || fileName.endsWith(QStringLiteral(".mdb.part-journal"), Qt::CaseInsensitive);
 }
 
-// The name in the copy's header row; nothing when it has none.
+// The name in the copy's header row; nothing when it has none, or when the copy was written by a
+// newer version, which this one cannot open.
 std::optional<QString> headerNameOf(const QString &path)
 {
     DbConnection copy;
     copy.setReportErrors(false);
-    if (!copy.open(path))
+    if (!copy.open(path, DbConnection::Access::ReadOnly) || BookUpgrade::newerVersion(copy))
         return std::nullopt;
     SqlStatement statement = copy.prepare(QStringLiteral("select name from home_zbname order by id limit 1"));
     if (!statement.next())

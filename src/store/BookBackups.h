@@ -53,7 +53,8 @@ public:
     bool record(const QString &copyFileName, const QString &bookFileName, QString *userMessage = nullptr) const;
 
     // The newest copy of the book that reads as a whole book (the engine's quick check passes
-    // and it has a header row). Copies that the index gives to another book are never chosen.
+    // and it has a header row) and that this version can open (an older copy gains the tables of
+    // later versions when it is opened). Copies that the index gives to another book are never chosen.
     // Copies it does not know (made before it existed, or put there by hand) are chosen when
     // their header names the book, or whatever they name when the book's name is unknown: the
     // caller shows that name.

@@ -7,7 +7,9 @@
 #include "store/AccessBookConverter.h"
 #include "store/AccessFormat.h"
 #include "store/BookSchema.h"
+#include "store/BookUpgrade.h"
 #include "store/PasswordHash.h"
+#include "store/PasswordPrompt.h"
 #include "store/Recordset.h"
 
 #include <sqlite3.h>
@@ -56,7 +58,7 @@ bool BookDatabase::ensureOpen()
         return false;
     // A book that failed to open is tried again, and the failure told again, at every action of
     // the user: saving into it must never fail without a word.
-    if (!convertAccessBook() || !m_connection.open(m_path))
+    if (!convertAccessBook() || !m_connection.open(m_path) || !bringUpToDate())
         return false;
     ensureIndexes();
     return true;
@@ -101,13 +103,30 @@ bool BookDatabase::convertAccessBook()
     return false;
 }
 
+bool BookDatabase::bringUpToDate()
+{
+    const BookUpgradeResult result = BookUpgrade::bringUpToDate(m_connection);
+    if (result.opens())
+        return true;
+    // A damaged file is told as damage, so that its backup is offered.
+    if (DbConnection::meansDamage(result.engineCode)) {
+        m_connection.reportError(result.engineText, result.engineCode);
+        close();
+        return false;
+    }
+    close();
+    // Closed, the connection names no file: the message names it itself.
+    m_connection.reportError(result.message(m_path));
+    return false;
+}
+
 void BookDatabase::ensureIndexes()
 {
     if (!m_connection.hasTable(QStringLiteral("home_sz")))
         return;
     // A read-only book still opens; its indexes simply stay missing.
     m_connection.setReportErrors(false);
-    for (const QString &statement : BookSchema::indexStatements() + BookSchema::addedTableStatements())
+    for (const QString &statement : BookSchema::indexStatements())
         m_connection.execute(statement);
     m_connection.setReportErrors(true);
 }
@@ -145,6 +164,22 @@ bool BookDatabase::passwordOpensBook(const QString &typed)
     if (!PasswordHash::isHash(stored))
         upgradeClearPassword(typed);
     return true;
+}
+
+bool BookDatabase::checkAccess(PasswordPrompt &prompt)
+{
+    if (!readHeader())
+        return false;
+    if (!hasPassword() || passwordOpensBook(m_enteredPassword))
+        return true;
+    const QString typed = prompt.ask(m_name);
+    if (typed.isEmpty())
+        return false;
+    m_enteredPassword = typed;
+    if (passwordOpensBook(typed))
+        return true;
+    prompt.refuse(m_name);
+    return false;
 }
 
 void BookDatabase::upgradeClearPassword(const QString &typed)

@@ -2,6 +2,7 @@
 
 #include "platform/FileStamp.h"
 #include "store/BookRestore.h"
+#include "store/BookShelf.h"
 #include "store/DbConnection.h"
 #include "store/EntryQueries.h"
 
@@ -23,9 +24,12 @@ struct BookDamage
 };
 
 // The current book and its one connection. It alone knows which file is the book, the name and
-// access password its header holds, and the password typed during this run; it opens, switches,
-// restores and closes the book, and tells the windows through its signals. Every window works on
-// the current book through this object.
+// access password its header holds, and the password typed during this run; it opens, checks
+// access to, switches, restores and closes the book, and tells the windows through its signals.
+// Every window works on the current book through this object. The other book files of the book
+// directory, their creation, names, passwords and deletion, are its shelf's.
+class PasswordPrompt;
+
 class BookDatabase : public QObject
 {
     Q_OBJECT
@@ -35,6 +39,7 @@ public:
     LedgerApp &app() const { return m_app; }
     DbConnection &connection() { return m_connection; }
     EntryQueries &queries() { return m_queries; }
+    BookShelf &shelf() { return m_shelf; }
 
     // Which file of the book directory is the current book; set once at start, before it opens.
     void setFile(const QString &fileName);
@@ -51,7 +56,8 @@ public:
 
     // Opens the connection on the current book when it is not open; a failure is reported.
     // A book written by the Windows version is converted first; a conversion that fails is
-    // reported and leaves the file as it was.
+    // reported and leaves the file as it was. A book of an older version gains the tables of the
+    // versions since (BookUpgrade); a book of a newer version is refused and left as it is.
     bool ensureOpen();
     // Closes the connection and opens it on the current book path.
     bool reopen();
@@ -66,6 +72,13 @@ public:
     // Whether a typed password opens the current book (as read by readHeader). A password
     // stored in clear by an older book is replaced by its hash once it has been typed right.
     bool passwordOpensBook(const QString &typed);
+
+    // The access check: true when the user may see the current book. The header is read again;
+    // a book without a password, or one the password typed earlier in this run opens, passes at
+    // once. Otherwise the prompt asks; the answer becomes the entered password (a wrong one too,
+    // so that the next check asks again) and is told when it does not open the book. A book
+    // whose header cannot be read does not pass.
+    bool checkAccess(PasswordPrompt &prompt);
 
     // Makes another file of the book directory the current book, remembered for the next start.
     // listedName is the name the book list read (a damaged book is matched with its backups by
@@ -105,6 +118,7 @@ private:
     bool convertAccessBook();
     void noteDamage(const QString &path, const QString &message);
     void upgradeClearPassword(const QString &typed);
+    bool bringUpToDate();
     void ensureIndexes();
 
     LedgerApp &m_app;
@@ -115,6 +129,7 @@ private:
     QString m_enteredPassword;
     DbConnection m_connection;
     EntryQueries m_queries{m_connection};
+    BookShelf m_shelf{*this};
     bool m_closedForExit = false;
     bool m_switching = false;
     std::function<void()> m_damageListener;

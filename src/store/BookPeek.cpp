@@ -2,6 +2,7 @@
 
 #include "store/AccessFormat.h"
 #include "store/AccessReader.h"
+#include "store/BookUpgrade.h"
 #include "store/PasswordHash.h"
 
 namespace {
@@ -67,13 +68,31 @@ bool BookPeek::passwordMatches(const QString &path, const BookHeader &header, co
     return stored && PasswordHash::matches(*stored, typed);
 }
 
-bool BookPeek::writeBookHeader(const QString &path, const QString &name, const std::optional<QString> &password)
+bool BookPeek::writeBookHeader(const QString &path, const std::optional<QString> &name,
+                               const std::optional<QString> &password)
 {
+    QStringList columns;
+    QVariantList values;
+    if (name) {
+        values.append(*name);
+        columns.append(QStringLiteral("name=?%1").arg(values.size()));
+    }
+    if (password) {
+        values.append(*password);
+        columns.append(QStringLiteral("pass=?%1").arg(values.size()));
+    }
+    if (columns.isEmpty())
+        return true;
     if (!m_connection.open(path))
         return false;
-    bool written = password
-        ? m_connection.execute(QStringLiteral("update home_zbname set name=?1, pass=?2") + FirstRow, {name, *password})
-        : m_connection.execute(QStringLiteral("update home_zbname set name=?1") + FirstRow, {name});
+    if (const std::optional<BookUpgradeResult> refused = BookUpgrade::newerVersion(m_connection)) {
+        m_connection.close();
+        // Closed, the connection names no file: the message names it itself.
+        m_connection.reportError(refused->message(path));
+        return false;
+    }
+    bool written = m_connection.execute(
+        QStringLiteral("update home_zbname set ") + columns.join(u',') + FirstRow, values);
     if (written && m_connection.changes() == 0) {
         m_connection.reportError(QStringLiteral("账本中没有账本名称"));
         written = false;
@@ -86,5 +105,5 @@ void BookPeek::upgradeClearPassword(const QString &path, const BookHeader &heade
 {
     if (header.password.isEmpty() || PasswordHash::isHash(header.password))
         return;
-    writeBookHeader(path, header.name, PasswordHash::hash(typed));
+    writeBookHeader(path, std::nullopt, PasswordHash::hash(typed));
 }

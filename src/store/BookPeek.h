@@ -35,8 +35,10 @@ public:
     // Whether a typed password opens the book whose header was peeked.
     bool passwordMatches(const QString &path, const BookHeader &header, const QString &typed);
 
-    // Rewrites the header row. Without a password the stored one is kept as it is.
-    bool writeBookHeader(const QString &path, const QString &name, const std::optional<QString> &password);
+    // Rewrites the header row in one statement: the name and the stored password, each when
+    // given; what is not given is kept as it is.
+    bool writeBookHeader(const QString &path, const std::optional<QString> &name,
+                         const std::optional<QString> &password);
 
     // Replaces a password stored in clear by its hash, once it has been typed correctly.
     void upgradeClearPassword(const QString &path, const BookHeader &header, const QString &typed);

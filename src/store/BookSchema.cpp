@@ -72,18 +72,44 @@ QStringList indexStatements()
     };
 }
 
-QStringList addedTableStatements()
+const QList<SchemaStep> &steps()
 {
-    return {
-        // The fingerprint tells a row of an earlier bill again; order numbers alone do not, as a
-        // refund shares its purchase's.
-        QStringLiteral("CREATE TABLE IF NOT EXISTS home_bill_origins (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                       " 来源 TEXT NOT NULL, 交易单号 TEXT, 商户单号 TEXT, 指纹 TEXT NOT NULL UNIQUE, 我的编号 INTEGER,"
-                       " 交易对方 TEXT, 商品 TEXT)"),
-        QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS home_bill_rules (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-            " 匹配 TEXT NOT NULL CHECK(匹配 IN ('分类', '关键词')), 内容 TEXT NOT NULL, 备注 TEXT NOT NULL)"),
+    // To give books a new table: append one step at the end, with the statements that create the
+    // table (and its indexes). A book is brought up to date by running, in one transaction, every
+    // step after its version; newBookStatements() runs them all for a new book. A step that has
+    // been released is never changed, moved or removed: books out there carry its version.
+    // Tables of the nine keep their columns, so that older versions still read a newer book.
+    static const QList<SchemaStep> list = {
+        // 1: the bill import. Books of the first versions that imported bills created these
+        // tables without a version, hence IF NOT EXISTS.
+        {QStringLiteral("添加账单导入的来源表和备注规则表"),
+         {
+             // The fingerprint tells a row of an earlier bill again; order numbers alone do not,
+             // as a refund shares its purchase's.
+             QStringLiteral("CREATE TABLE IF NOT EXISTS home_bill_origins (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                            " 来源 TEXT NOT NULL, 交易单号 TEXT, 商户单号 TEXT, 指纹 TEXT NOT NULL UNIQUE,"
+                            " 我的编号 INTEGER, 交易对方 TEXT, 商品 TEXT)"),
+             QStringLiteral(
+                 "CREATE TABLE IF NOT EXISTS home_bill_rules (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                 " 匹配 TEXT NOT NULL CHECK(匹配 IN ('分类', '关键词')), 内容 TEXT NOT NULL, 备注 TEXT NOT NULL)"),
+         }},
     };
+    return list;
+}
+
+int currentVersion()
+{
+    return int(steps().size());
+}
+
+QStringList newBookStatements()
+{
+    QStringList statements = tableStatements();
+    for (const SchemaStep &step : steps())
+        statements += step.statements;
+    statements += indexStatements();
+    statements += QStringLiteral("PRAGMA user_version = %1").arg(currentVersion());
+    return statements;
 }
 
 QStringList tableNames()

@@ -1,10 +1,12 @@
 #include "BookSnapshot.h"
 
 #include "platform/FileLinks.h"
+#include "store/encrypted/EncryptedBook.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -125,8 +127,70 @@ void removeWithJournal(const QByteArray &path)
     ::unlink((path + "-journal").constData());
 }
 
+int writeAllBytes(int fd, const char *bytes, ssize_t size)
+{
+    for (ssize_t done = 0; done < size;) {
+        const ssize_t put = ::write(fd, bytes + done, size_t(size - done));
+        if (put < 0 && errno != EINTR)
+            return errno;
+        if (put > 0)
+            done += put;
+    }
+    return 0;
+}
+
+// Copies the bytes of an encrypted book and syncs them; false with the reason.
+bool copyBytes(const QString &bookPath, const QString &partPath, const QDeadlineTimer &deadline, QString *error)
+{
+    const int in = ::open(QFile::encodeName(bookPath).constData(), O_RDONLY | O_CLOEXEC);
+    const int out = in < 0
+        ? -1
+        : ::open(QFile::encodeName(partPath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int failure = in < 0 || out < 0 ? errno : 0;
+    bool late = false;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    while (failure == 0) {
+        if (deadline.hasExpired()) {
+            late = true;
+            break;
+        }
+        const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            failure = got < 0 ? errno : 0;
+            break;
+        }
+        failure = writeAllBytes(out, buffer.constData(), got);
+    }
+    if (failure == 0 && !late && ::fsync(out) != 0)
+        failure = errno;
+    if (out >= 0)
+        ::close(out);
+    if (in >= 0)
+        ::close(in);
+    if (late)
+        *error = tooLate();
+    else if (failure != 0)
+        *error = QString::fromLocal8Bit(std::strerror(failure));
+    return !late && failure == 0;
+}
+
+bool writeCheckedEncryptedCopy(const QString &bookPath, const QString &partPath, const QDeadlineTimer &deadline,
+                               QString *error)
+{
+    if (!copyBytes(bookPath, partPath, deadline, error))
+        return false;
+    const BookFileError check = EncryptedBook::checkStructure(partPath);
+    if (!check.ok())
+        *error = QStringLiteral("备份副本检查未通过") + (check.detail.isEmpty() ? QString() : u' ' + check.detail);
+    return check.ok();
+}
+
 bool writeCheckedCopy(const QString &bookPath, const QString &partPath, const QDeadlineTimer &deadline, QString *error)
 {
+    if (EncryptedBook::isEncryptedFile(bookPath))
+        return writeCheckedEncryptedCopy(bookPath, partPath, deadline, error);
     // Opened for writing when allowed, so that a journal left by a crashed writer is rolled back
     // rather than copied as if it were not there.
     Connection source(bookPath, SQLITE_OPEN_READWRITE, busyWaitWithin(deadline));
@@ -178,6 +242,8 @@ bool passesQuickCheck(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return false;
+    if (EncryptedBook::isEncryptedFile(path))
+        return EncryptedBook::checkStructure(path).ok();
     Connection book(path, SQLITE_OPEN_READONLY, BusyWaitMs);
     return book.ok() && quickCheck(book.db());
 }

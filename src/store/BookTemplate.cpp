@@ -33,8 +33,7 @@ QByteArray buildImage()
         return {};
     }
     std::unique_ptr<sqlite3, DatabaseCloser> db(raw);
-    QStringList statements = BookSchema::tableStatements();
-    statements += BookSchema::indexStatements();
+    QStringList statements = BookSchema::newBookStatements();
     statements +=
         QStringLiteral("INSERT INTO home_zbname (name, pass) VALUES ('%1', '')").arg(BookSchema::DefaultBookName);
     statements += QStringLiteral("INSERT INTO home_texts (MyTexts, ModifyTime, Mypass) VALUES ('', '', '')");

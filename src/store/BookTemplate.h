@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// The empty book: the nine tables, the header row named "家庭主要帐目" without a password and
-// one empty notepad row.
+// The empty book of the current version: the nine tables and those of every later step, the header
+// row named "家庭主要帐目" without a password and one empty notepad row.
 namespace BookTemplate {
 
 // The complete file image of an empty book.

@@ -1,6 +1,6 @@
 #include "MobileImport.h"
 
-#include "app/AmountRange.h"
+#include "app/AmountReader.h"
 #include "app/DateTexts.h"
 #include "store/BookDatabase.h"
 #include "store/Transaction.h"
@@ -11,7 +11,7 @@ MobileImport::MobileImport(BookDatabase &book) : m_book(book)
 EntryValues MobileImport::valuesOf(const MobileImportRow &row, const QString &person, const QDateTime &importTime)
 {
     const QDateTime moment = parseMoment(row.date);
-    const double amount = AmountRange::read(row.amount).value_or(0.0);
+    const double amount = AmountReader::read(row.amount).amount.value_or(0.0);
     const bool income = row.kind == QStringLiteral("收入");
 
     EntryValues values;
@@ -29,8 +29,8 @@ EntryValues MobileImport::valuesOf(const MobileImportRow &row, const QString &pe
 QString MobileImport::refusalOf(const QList<MobileImportRow> &rows)
 {
     for (const MobileImportRow &row : rows) {
-        QString refusal;
-        if (!AmountRange::read(row.amount, &refusal))
+        const QString refusal = AmountReader::read(row.amount).refusal;
+        if (!refusal.isEmpty())
             return QStringLiteral(
                        "手机记录(日期 %1,说明 %2)的%3\n\n没有导入任何记录。取消勾选这条记录后可以导入其余的记录。")
                 .arg(row.date, row.description, refusal);

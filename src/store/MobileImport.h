@@ -26,14 +26,14 @@ public:
     explicit MobileImport(BookDatabase &book);
 
     // Stores the rows for the person, with the time of the import (hours and minutes) in
-    // 我的日期. False when nothing was stored: either a row's amount lies outside AmountRange
-    // (refusal then names the row and its amount, for the user), or the engine refused a write
+    // 我的日期. False when nothing was stored: either a row's amount is refused by AmountReader
+    // (no amount form, or out of range; refusal then names the row and its amount, for the user), or the engine refused a write
     // (it has said why, and refusal stays empty).
     bool run(const QList<MobileImportRow> &rows, const QString &person, const QDateTime &importTime,
              QString *refusal = nullptr);
 
-    // What refuses the rows: the first row whose amount lies outside AmountRange, named; empty
-    // when every amount may be stored.
+    // What refuses the rows: the first row whose amount AmountReader refuses, named; empty when
+    // every amount may be stored.
     static QString refusalOf(const QList<MobileImportRow> &rows);
 
     // The values one row is stored with (a row that refusalOf refuses has none).

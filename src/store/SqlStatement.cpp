@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-SqlStatement::SqlStatement(sqlite3 *db, const QString &sql)
+SqlStatement::SqlStatement(sqlite3 *db, const QString &sql, StepListener *listener) : m_listener(listener)
 {
     if (!db) {
         m_error = QStringLiteral("数据库没有打开");
@@ -24,8 +24,8 @@ SqlStatement::~SqlStatement()
 }
 
 SqlStatement::SqlStatement(SqlStatement &&other) noexcept
-    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_error(std::move(other.m_error)), m_errorCode(other.m_errorCode),
-      m_failed(other.m_failed)
+    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_listener(other.m_listener), m_error(std::move(other.m_error)),
+      m_errorCode(other.m_errorCode), m_failed(other.m_failed)
 { }
 
 SqlStatement &SqlStatement::operator=(SqlStatement &&other) noexcept
@@ -33,6 +33,7 @@ SqlStatement &SqlStatement::operator=(SqlStatement &&other) noexcept
     if (this != &other) {
         sqlite3_finalize(m_stmt);
         m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_listener = other.m_listener;
         m_error = std::move(other.m_error);
         m_errorCode = other.m_errorCode;
         m_failed = other.m_failed;
@@ -96,6 +97,10 @@ bool SqlStatement::next()
     if (!m_stmt)
         return false;
     const int rc = sqlite3_step(m_stmt);
+    if (m_listener && !m_listener->afterStep(&m_error, &m_errorCode)) {
+        m_failed = true;
+        return false;
+    }
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE)

@@ -7,13 +7,22 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// Told after every step of a statement. A book kept in memory saves there what a transaction
+// committed, before the statement counts as done; false fails the statement with the reason.
+class StepListener
+{
+public:
+    virtual ~StepListener() = default;
+    virtual bool afterStep(QString *errorText, int *errorCode) = 0;
+};
+
 // One prepared SQLite statement, finalized when it goes out of scope. Values from users, files
 // and the network are always bound here, never pasted into the SQL text.
 class SqlStatement
 {
 public:
     SqlStatement() = default;
-    SqlStatement(sqlite3 *db, const QString &sql);
+    SqlStatement(sqlite3 *db, const QString &sql, StepListener *listener = nullptr);
     ~SqlStatement();
     SqlStatement(SqlStatement &&other) noexcept;
     SqlStatement &operator=(SqlStatement &&other) noexcept;
@@ -54,6 +63,7 @@ private:
     void fail(sqlite3 *db);
 
     sqlite3_stmt *m_stmt = nullptr;
+    StepListener *m_listener = nullptr;
     QString m_error;
     int m_errorCode = 0;
     bool m_failed = false;

@@ -1,4 +1,5 @@
 #include "app/AmountRange.h"
+#include "app/AmountReader.h"
 #include "app/DateTexts.h"
 #include "app/FileNames.h"
 #include "app/TextHelpers.h"
@@ -27,8 +28,8 @@ private slots:
     void amountText();
     void parseNumber_data();
     void parseNumber();
-    void amountRange_data();
-    void amountRange();
+    void amountForms_data();
+    void amountForms();
     void wholeYuanSaturates();
     void textPieces();
     void padding();
@@ -201,42 +202,78 @@ void TestTextHelpers::parseNumber()
     QCOMPARE(::parseNumber(text), value);
 }
 
-void TestTextHelpers::amountRange_data()
+void TestTextHelpers::amountForms_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("accepted");
     QTest::addColumn<double>("amount");
-    QTest::addColumn<QString>("named"); // the value a refusal names
-    QTest::newRow("plain") << "12.5" << true << 12.5 << "";
-    QTest::newRow("not a number is 0") << "abc" << true << 0.0 << "";
-    QTest::newRow("leading number") << "1..5" << true << 1.0 << "";
-    QTest::newRow("just below the limit") << "999999999999.99" << true << 999999999999.99 << "";
-    QTest::newRow("negative below the limit") << "-999999999999" << true << -999999999999.0 << "";
-    QTest::newRow("too small for a double") << "1e-400" << true << 0.0 << "";
-    QTest::newRow("the limit") << "1e12" << false << 0.0 << "1e12";
-    QTest::newRow("negative limit") << "-1000000000000" << false << 0.0 << "-1000000000000";
-    QTest::newRow("too large for a double") << "1e309" << false << 0.0 << "1e309";
-    QTest::newRow("too large, negative") << " -1e309元" << false << 0.0 << "-1e309";
-    QTest::newRow("twenty digits") << "99999999999999999999元" << false << 0.0 << "99999999999999999999";
+    QTest::addColumn<QString>("refusal"); // empty: accepted as amount
+    const auto unrecognised = [](const char *text) { return AmountReader::unrecognised(QString::fromUtf8(text)); };
+    const auto outOfRange = [](const char *text) { return AmountRange::refusal(QString::fromUtf8(text)); };
+
+    QTest::newRow("plain") << "12.5" << 12.5 << "";
+    QTest::newRow("blanks around, full-width too") << " \u300012\t " << 12.0 << "";
+    QTest::newRow("point first") << ".5" << 0.5 << "";
+    QTest::newRow("point last") << "5." << 5.0 << "";
+    QTest::newRow("thousands") << "1,280" << 1280.0 << "";
+    QTest::newRow("thousands, Chinese comma") << "1\uFF0C280" << 1280.0 << "";
+    QTest::newRow("thousands and fen") << "12,345,678.90" << 12345678.9 << "";
+    QTest::newRow("full-width digits and point") << "\uFF11\uFF12\uFF0E\uFF15" << 12.5 << "";
+    QTest::newRow("full-width minus") << "\uFF0D30" << -30.0 << "";
+    QTest::newRow("yen sign") << "\u00A512" << 12.0 << "";
+    QTest::newRow("full-width yen, thousands") << "\uFFE51,280.5" << 1280.5 << "";
+    QTest::newRow("sign before yen") << "-\uFFE5 30" << -30.0 << "";
+    QTest::newRow("sign after yen") << "\u00A5-30" << -30.0 << "";
+    QTest::newRow("plus") << "+4" << 4.0 << "";
+    QTest::newRow("negative") << "-4.5" << -4.5 << "";
+    QTest::newRow("exponent") << "2.5E-1" << 0.25 << "";
+    QTest::newRow("zero") << "0" << 0.0 << "";
+    QTest::newRow("leading zeros") << "007" << 7.0 << "";
+    QTest::newRow("too small for a double") << "1e-400" << 0.0 << "";
+    QTest::newRow("just below the limit") << "999,999,999,999.99" << 999999999999.99 << "";
+    QTest::newRow("negative below the limit") << "-999999999999" << -999999999999.0 << "";
+
+    QTest::newRow("empty") << "" << 0.0 << AmountReader::EmptyRefusal;
+    QTest::newRow("blanks only") << " \u3000 " << 0.0 << AmountReader::EmptyRefusal;
+    QTest::newRow("letters") << "abc" << 0.0 << unrecognised("abc");
+    QTest::newRow("number, then letters") << "12abc" << 0.0 << unrecognised("12abc");
+    QTest::newRow("unit") << "12.5\u5143" << 0.0 << unrecognised("12.5\u5143");
+    QTest::newRow("two points") << "1..5" << 0.0 << unrecognised("1..5");
+    QTest::newRow("two decimal points") << "1.2.3" << 0.0 << unrecognised("1.2.3");
+    QTest::newRow("group of two") << "1,28" << 0.0 << unrecognised("1,28");
+    QTest::newRow("group of four") << "1,2800" << 0.0 << unrecognised("1,2800");
+    QTest::newRow("separator first") << ",280" << 0.0 << unrecognised(",280");
+    QTest::newRow("separator in the fen") << "1.280,5" << 0.0 << unrecognised("1.280,5");
+    QTest::newRow("point alone") << "." << 0.0 << unrecognised(".");
+    QTest::newRow("sign alone") << "-" << 0.0 << unrecognised("-");
+    QTest::newRow("yen alone") << "\uFFE5" << 0.0 << unrecognised("\uFFE5");
+    QTest::newRow("two signs") << "--5" << 0.0 << unrecognised("--5");
+    QTest::newRow("signs both sides of yen") << "-\u00A5-5" << 0.0 << unrecognised("-\u00A5-5");
+    QTest::newRow("yen after the number") << "5\u00A5" << 0.0 << unrecognised("5\u00A5");
+    QTest::newRow("blank inside") << "1 280" << 0.0 << unrecognised("1 280");
+    QTest::newRow("infinity") << "inf" << 0.0 << unrecognised("inf");
+    QTest::newRow("hexadecimal") << "0x10" << 0.0 << unrecognised("0x10");
+    QTest::newRow("Arabic-Indic digits") << "\u0661\u0662" << 0.0 << unrecognised("\u0661\u0662");
+    QTest::newRow("long text is shortened") << QString(40, u'x') << 0.0
+                                            << QString(QStringLiteral("金额“") + QString(30, u'x') + QStringLiteral("…”无法识别"));
+
+    QTest::newRow("the limit") << "1e12" << 0.0 << outOfRange("1e12");
+    QTest::newRow("the limit, written out") << "\uFFE51,000,000,000,000" << 0.0
+                                             << outOfRange("\uFFE51,000,000,000,000");
+    QTest::newRow("negative limit") << "-1000000000000" << 0.0 << outOfRange("-1000000000000");
+    QTest::newRow("too large for a double") << "1e309" << 0.0 << outOfRange("1e309");
+    QTest::newRow("twenty digits") << "99999999999999999999" << 0.0 << outOfRange("99999999999999999999");
 }
 
-void TestTextHelpers::amountRange()
+void TestTextHelpers::amountForms()
 {
     QFETCH(QString, typed);
-    QFETCH(bool, accepted);
     QFETCH(double, amount);
-    QFETCH(QString, named);
-    QString refusal;
-    const std::optional<double> read = AmountRange::read(typed, &refusal);
-    QCOMPARE(read.has_value(), accepted);
-    if (accepted) {
-        QCOMPARE(*read, amount);
-        QVERIFY(refusal.isEmpty());
-        QVERIFY(AmountRange::contains(*read));
-    } else {
-        QCOMPARE(refusal, AmountRange::refusal(named));
-        QVERIFY(refusal.contains(u' ' + named + u' '));
-    }
+    QFETCH(QString, refusal);
+    const AmountReader::Reading reading = AmountReader::read(typed);
+    QCOMPARE(reading.refusal, refusal);
+    QCOMPARE(reading.amount.has_value(), refusal.isEmpty());
+    if (reading.amount)
+        QCOMPARE(*reading.amount, amount);
 }
 
 void TestTextHelpers::wholeYuanSaturates()

@@ -4,6 +4,7 @@
 #include "TestBook.h"
 #include "store/PasswordHash.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 
@@ -65,6 +66,7 @@ class TestBillCommand : public QObject
     Q_OBJECT
 private slots:
     void dryRunThenImportThenNothingTwice();
+    void firstStartMakesTheBook();
     void failuresExitWithAMessage();
     void bookWithAnAccessPassword();
 };
@@ -106,6 +108,22 @@ void TestBillCommand::dryRunThenImportThenNothingTwice()
     QCOMPARE(bookDump(book).filter(QStringLiteral("|自己|2024/01/0")).size(), 2);
 }
 
+void TestBillCommand::firstStartMakesTheBook()
+{
+    // Nothing of the program on this machine yet: the command line starts as the window does.
+    TempHome home;
+    QVERIFY(QDir(home.kelvorRoot()).removeRecursively());
+    const QString file = home.path() + QStringLiteral("/bill.csv");
+    QVERIFY(BillFiles::writeFile(file, BillFiles::alipayCsv(bill())));
+
+    const Run run = runProgram({QStringLiteral("--import-bill"), file});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY(QFile::exists(home.kelvorRoot() + QStringLiteral("用户注意.txt")));
+    const QString book = home.bookDir() + QStringLiteral("home.mdb");
+    QCOMPARE(bookDump(book).filter(QStringLiteral("|自己|2024/01/0")).size(), 2);
+}
+
 void TestBillCommand::failuresExitWithAMessage()
 {
     TempHome home;
@@ -114,13 +132,8 @@ void TestBillCommand::failuresExitWithAMessage()
     const QString file = home.path() + QStringLiteral("/bill.csv");
     QVERIFY(BillFiles::writeFile(file, BillFiles::alipayCsv(bill())));
 
-    // No book yet: the window would make one, a script is told.
-    Run run = runProgram({QStringLiteral("--import-bill"), file});
-    QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("不存在")), qPrintable(run.err));
-
     std::unique_ptr<TestBook> book = TestBook::atStartLocation();
-    run = runProgram({QStringLiteral("--import-bill"), garbage});
+    Run run = runProgram({QStringLiteral("--import-bill"), garbage});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(QStringLiteral("“") + garbage + QStringLiteral("”不是支付宝或微信支付的账单")),
@@ -154,6 +167,11 @@ void TestBillCommand::bookWithAnAccessPassword()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("授权密码错误")), qPrintable(run.err));
     QCOMPARE(book->scalar(QStringLiteral("select count(*) from home_sz")).toInt(), 0);
+
+    // A script that gives no password is told so.
+    run = runProgram({QStringLiteral("--import-bill"), file});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("没有输入授权密码")), qPrintable(run.err));
 
     run = runProgram({QStringLiteral("--import-bill"), file}, "Secret\n");
     QCOMPARE(run.exitCode, 0);

@@ -155,14 +155,20 @@ void TestMobileEntryService::failuresReadAsNothing()
     WebClientOptions quick;
     quick.timeout = 200ms;
 
+    // Each failure says, for the user, where and why.
     const MobileFetchResult timedOut = MobileEntryService(server.url(), quick).fetch(kPhone);
     QCOMPARE(timedOut.error, WebError::TimedOut);
+    QVERIFY(timedOut.failed());
+    QCOMPARE(timedOut.reason, QStringLiteral("等了 0.2 秒没有得到完整的回答"));
+    QCOMPARE(timedOut.serviceAddress, server.url());
     QCOMPARE(timedOut.page.count, 0);
     QVERIFY(timedOut.page.entries.isEmpty());
 
     const QUrl nobody(QStringLiteral("http://127.0.0.1:%1").arg(LoopbackHttpServer::unusedPort()));
     const MobileFetchResult down = MobileEntryService(nobody).fetch(kPhone);
     QCOMPARE(down.error, WebError::Network);
+    QCOMPARE(down.reason, QStringLiteral("连接被拒绝，那里没有服务在运行，或者端口不对"));
+    QCOMPARE(down.serviceAddress, nobody);
     QCOMPARE(down.page.count, 0);
     QVERIFY(down.page.entries.isEmpty());
     QCOMPARE(MobileEntryService(nobody).remove(QStringLiteral("1"), kPhone).error, WebError::Network);
@@ -172,6 +178,8 @@ void TestMobileEntryService::failuresReadAsNothing()
     broken.serve(QStringLiteral("/slist.asp"), "<html>Microsoft VBScript runtime error</html>", 500);
     const MobileFetchResult errorPage = MobileEntryService(broken.url()).fetch(kPhone);
     QCOMPARE(errorPage.error, WebError::None);
+    QVERIFY(!errorPage.failed());
+    QVERIFY(errorPage.reason.isEmpty());
     QCOMPARE(errorPage.page.count, 0);
     QVERIFY(errorPage.page.entries.isEmpty());
 }

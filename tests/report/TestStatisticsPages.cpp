@@ -64,7 +64,6 @@ struct Fixture
 {
     Fixture() : clock(Today), book(home.dataDir())
     {
-        book.app().htmlDir = book.app().reportDir();
         book.add(EntryKind::Expense, 120, QDateTime(QDate(2011, 12, 31), QTime(20, 0)), QStringLiteral("年货"),
                  QStringLiteral("妈妈"));
         book.add(EntryKind::Expense, 40.3, QDateTime(QDate(2012, 5, 7), QTime(8, 0)), QStringLiteral("早饭<i>\"热\""),

@@ -315,6 +315,7 @@ void TestAccessBooks::convertsEveryTable()
     const QString schema = QStringLiteral("SELECT type || ' ' || name || ': ' || sql FROM sqlite_master "
                                           "WHERE name <> 'sqlite_sequence' ORDER BY name");
     QCOMPARE(book.column(schema), Book(templatePath).column(schema));
+    QCOMPARE(book.value(QStringLiteral("PRAGMA user_version")), Book(templatePath).value(QStringLiteral("PRAGMA user_version")));
 }
 
 void TestAccessBooks::familyBookValues()

@@ -6,6 +6,7 @@
 #include "TempHome.h"
 #include "TestBook.h"
 #include "app/LedgerApp.h"
+#include "session/Session.h"
 #include "store/BookDatabase.h"
 #include "ui/main/MainWindow.h"
 
@@ -33,8 +34,9 @@ public:
     MainWindow &start()
     {
         book();
-        m_book.reset(); // the window opens the book itself
-        window = std::make_unique<MainWindow>(app, database);
+        m_book.reset(); // the program opens the book itself
+        session.start();
+        window = std::make_unique<MainWindow>(session);
         window->start();
         window->show();
         window->runStartupTask();
@@ -50,8 +52,9 @@ public:
     TempHome home;
     FixedClock clock;
     ScriptedDialogs dialogs;
-    LedgerApp app;
-    BookDatabase database{app};
+    Session session;
+    LedgerApp &app = session.app();
+    BookDatabase &database = session.book();
     std::unique_ptr<MainWindow> window;
 
 private:

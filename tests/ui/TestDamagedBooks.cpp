@@ -263,7 +263,7 @@ void TestDamagedBooks::switchingToADamagedBookOffersItsCopy()
     Home home;
     StartedProgram run;
     const QString trip = home.home.bookDir() + QStringLiteral("旅行.mdb");
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     QTreeWidget *books = namedChild<QTreeWidget>(&list, QStringLiteral("bookList"));
     const auto rows = books->findItems(QStringLiteral("旅行.mdb"), Qt::MatchExactly, BookListWindow::FileNameColumn);
     QCOMPARE(rows.size(), 1);

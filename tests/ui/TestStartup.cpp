@@ -59,7 +59,7 @@ void TestStartup::firstStartCreatesItsFiles()
     ScriptedDialogs dialogs;
     {
         StartedProgram run(StartedProgram::Start::Later);
-        run.window.start();
+        run.start();
         QCOMPARE(contentOf(home.kelvorRoot() + QStringLiteral("用户注意.txt")),
                  GbkCodec::encode(QStringLiteral(
                      "本目录为数据保存目录,用户请勿手动修改或删除本目录下任何文件,以免相应的软件运行出错\r\n")));
@@ -88,7 +88,7 @@ void TestStartup::reportImagesHaveTheirSizes()
     TempHome home;
     ScriptedDialogs dialogs;
     StartedProgram run(StartedProgram::Start::Later);
-    run.window.start();
+    run.start();
     run.window.runStartupTask();
     const QList<QSize> sizes = {{51, 45}, {14, 14},  {16, 16},  {16, 16}, {16, 16},
                                 {16, 16}, {300, 12}, {300, 12}, {11, 12}};
@@ -107,7 +107,7 @@ void TestStartup::unusableRootFallsBack()
     home.makeRootUnusable();
     ScriptedDialogs dialogs;
     StartedProgram run(StartedProgram::Start::Later);
-    run.window.start();
+    run.start();
     const QString data = home.path() + QStringLiteral("/data/3d/棠溪舟家庭记账软件");
     QCOMPARE(run.app.dataDir, data);
     QVERIFY(QFile::exists(data + QStringLiteral("/Data/home.mdb")));
@@ -123,7 +123,7 @@ void TestStartup::settingNamesAMissingBook()
     ScriptedDialogs dialogs;
     Settings(home.settingsFile(), LedgerApp::Title).write(QStringLiteral("数据库文件名"), QStringLiteral("旅行.mdb"));
     StartedProgram run(StartedProgram::Start::Later);
-    run.window.start();
+    run.start();
     QVERIFY(QFile::exists(home.bookDir() + QStringLiteral("旅行.mdb")));
     QVERIFY(!QFile::exists(home.bookDir() + QStringLiteral("home.mdb")));
     QVERIFY(run.window.windowTitle().endsWith(QStringLiteral("旅行.mdb - [家庭主要帐目]")));
@@ -136,7 +136,7 @@ void TestStartup::settingCannotLeaveTheBookFolder()
     Settings(home.settingsFile(), LedgerApp::Title)
         .write(QStringLiteral("数据库文件名"), QStringLiteral("../../evil.mdb"));
     StartedProgram run(StartedProgram::Start::Later);
-    run.window.start();
+    run.start();
     QCOMPARE(run.book.path(), home.bookDir() + QStringLiteral("evil.mdb"));
     QVERIFY(!QFile::exists(home.kelvorRoot() + QStringLiteral("evil.mdb")));
     QVERIFY(!QFile::exists(home.path() + QStringLiteral("/evil.mdb")));
@@ -152,7 +152,7 @@ void TestStartup::damagedBookIsLeftUntouched()
 
     StartedProgram run(StartedProgram::Start::Later);
     dialogs.answerOk();
-    run.window.start();
+    run.start();
     run.window.show();
     QVERIFY(run.window.isVisible());
     QCOMPARE(dialogs.shown().size(), 1);
@@ -170,7 +170,7 @@ void TestStartup::appearanceAndWindowStateAreRestored()
     settings.write(QStringLiteral("切换外观"), QStringLiteral("真"));
     settings.write(QStringLiteral("位置"), QStringLiteral("3"));
     StartedProgram run(StartedProgram::Start::Later);
-    run.window.start();
+    run.start();
     run.window.show();
     run.window.runStartupTask();
     QVERIFY(namedChild<QWidget>(&run.window, QStringLiteral("overviewPanel"))->isVisible());

@@ -9,6 +9,7 @@
 #include "app/Clock.h"
 #include "app/LedgerApp.h"
 #include "app/QtTranslations.h"
+#include "session/Session.h"
 #include "store/BookDatabase.h"
 #include "ui/bill/BillImportWindow.h"
 #include "ui/main/MainWindow.h"
@@ -339,9 +340,11 @@ int main(int argc, char *argv[])
     TourClock clock;
     Clock::setInstance(&clock);
 
-    LedgerApp app;
-    BookDatabase book(app);
-    MainWindow window(app, book);
+    Session session;
+    session.start();
+    LedgerApp &app = session.app();
+    BookDatabase &book = session.book();
+    MainWindow window(session);
     window.start();
     window.show();
     window.move(0, 0);

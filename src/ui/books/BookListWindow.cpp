@@ -1,18 +1,13 @@
 #include "BookListWindow.h"
 
 #include "app/FileNames.h"
-#include "app/LedgerApp.h"
-#include "platform/GbkCodec.h"
-#include "store/AccessBookConverter.h"
 #include "store/BookDatabase.h"
-#include "ui/books/BookFiles.h"
 #include "ui/books/BookPassword.h"
 #include "ui/books/NewBookWindow.h"
 #include "ui/common/BookRecovery.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Pictures.h"
 
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -38,8 +33,7 @@ QPushButton *flatButton(const QString &text, const QString &objectName, QWidget 
 }
 } // namespace
 
-BookListWindow::BookListWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
-    : QDialog(parent), m_app(app), m_book(book)
+BookListWindow::BookListWindow(BookDatabase &book, QWidget *parent) : QDialog(parent), m_book(book)
 {
     setObjectName(QStringLiteral("bookListWindow"));
     setWindowTitle(QStringLiteral("请选择账本"));
@@ -100,21 +94,17 @@ void BookListWindow::createButtons()
 void BookListWindow::fill()
 {
     setWindowTitle(QStringLiteral("请选择帐本"));
-    const QStringList paths = listFilesByExtension(m_app.bookDir(), QStringLiteral("*.mdb"))
-                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     m_list->clear();
     const QIcon bookIcon = Pictures::icon(QStringLiteral("book.png"));
-    for (const QString &path : paths) {
-        const BookHeader header = m_peek.peekBookHeader(path);
-        if (header.name.isEmpty())
-            continue;
+    BookShelf &shelf = m_book.shelf();
+    for (const ListedBook &book : shelf.list()) {
         auto *item = new QTreeWidgetItem(m_list);
         item->setIcon(NameColumn, bookIcon);
-        item->setText(NameColumn, header.name);
-        item->setText(FileNameColumn, fileNameOfPath(path));
-        item->setText(StatusColumn, header.hasPassword() ? QStringLiteral("已加密") : QStringLiteral("未加密"));
-        item->setText(PathColumn, path);
-        if (BookFiles::isSameFile(path, m_book.path())) {
+        item->setText(NameColumn, book.header.name);
+        item->setText(FileNameColumn, fileNameOfPath(book.path));
+        item->setText(StatusColumn, book.header.hasPassword() ? QStringLiteral("已加密") : QStringLiteral("未加密"));
+        item->setText(PathColumn, book.path);
+        if (shelf.isCurrent(book.path)) {
             m_list->setCurrentItem(item);
             m_list->scrollToItem(item);
         }
@@ -138,14 +128,8 @@ QString BookListWindow::selectedPath() const
 
 bool BookListWindow::passwordAllows(const QString &path, const BookHeader &header, QString *typed)
 {
-    QString answer;
-    const auto matches = [&](const QString &attempt) { return m_peek.passwordMatches(path, header, attempt); };
-    if (!askBookPassword(this, header.name, header.hasPassword(), matches, &answer))
-        return false;
-    m_peek.upgradeClearPassword(path, header, answer);
-    if (typed)
-        *typed = answer;
-    return true;
+    const auto opens = [&](const QString &attempt) { return m_book.shelf().passwordOpens(path, header, attempt); };
+    return askBookPassword(this, header.name, header.hasPassword(), opens, typed);
 }
 
 void BookListWindow::onOpen()
@@ -154,12 +138,12 @@ void BookListWindow::onOpen()
     if (path.isEmpty())
         return;
     // A name the settings file cannot hold would not be found again at the next start.
-    if (!GbkCodec::canEncode(fileNameOfPath(path))) {
-        Dialogs::notice(this, BookFiles::UnsavableNameMessage);
+    if (!BookShelf::canBeRemembered(path)) {
+        Dialogs::notice(this, BookShelf::UnsavableNameMessage);
         return;
     }
     // A header that cannot be read is told by the switch, which may offer a backup of the book.
-    const BookHeader header = m_peek.peekBookHeader(path, BookPeek::Failures::Quiet);
+    const BookHeader header = m_book.shelf().header(path, BookPeek::Failures::Quiet);
     QString typed;
     if (!passwordAllows(path, header, &typed))
         return;
@@ -175,28 +159,20 @@ void BookListWindow::onEdit()
     const QString path = selectedPath();
     if (path.isEmpty())
         return;
-    const BookHeader header = m_peek.peekBookHeader(path);
+    const BookHeader header = m_book.shelf().header(path);
     if (!passwordAllows(path, header))
         return;
     // The header is written in the program's own format only.
-    if (header.isAccessBook && !convertAccessBook(path))
+    if (header.isAccessBook && !m_book.shelf().convertOldBook(path))
         return;
-    NewBookWindow editor(m_app, m_peek, NewBookWindow::Mode::Edit, path, this);
+    NewBookWindow editor(m_book.shelf(), NewBookWindow::Mode::Edit, path, this);
     if (editor.exec() == QDialog::Accepted)
         fill();
 }
 
-bool BookListWindow::convertAccessBook(const QString &path)
-{
-    const AccessConversion conversion = AccessBookConverter().convert(path);
-    if (!conversion.ok)
-        Dialogs::engineError(conversion.text());
-    return conversion.ok;
-}
-
 void BookListWindow::onNew()
 {
-    NewBookWindow creator(m_app, m_peek, NewBookWindow::Mode::Create, QString(), this);
+    NewBookWindow creator(m_book.shelf(), NewBookWindow::Mode::Create, QString(), this);
     if (creator.exec() == QDialog::Accepted)
         fill();
 }
@@ -206,26 +182,23 @@ void BookListWindow::onDelete()
     const QString path = selectedPath();
     if (path.isEmpty())
         return;
-    if (BookFiles::isSameFile(path, m_book.path())) {
-        Dialogs::instance().message(this, QStringLiteral("操作错误"),
-                                    QStringLiteral("使用中的帐本无法使用!请切换到其他帐本后再删除此帐本"),
+    BookShelf &shelf = m_book.shelf();
+    if (shelf.isCurrent(path)) {
+        Dialogs::instance().message(this, QStringLiteral("操作错误"), BookShelf::InUseMessage,
                                     Dialogs::Icon::Information, Dialogs::Buttons::Ok);
         return;
     }
     const QString fileLine = QStringLiteral("\r\n\r\n数据库文件名 ") + path;
     if (!Dialogs::confirm(this, QStringLiteral("注意,删除此数据库后无法恢复,是否删除？") + fileLine))
         return;
-    const BookHeader header = m_peek.peekBookHeader(path);
-    const auto matches = [&](const QString &attempt) { return m_peek.passwordMatches(path, header, attempt); };
-    if (!askBookPassword(this, header.name, header.hasPassword(), matches))
+    if (!passwordAllows(path, shelf.header(path)))
         return;
     if (!Dialogs::confirm(this, QStringLiteral("请再次确认是否删除？ ") + fileLine, QStringLiteral("询问"),
                           Dialogs::Icon::Information))
         return;
-    QFile file(path);
-    if (!file.remove()) {
-        Dialogs::notice(this,
-                        QStringLiteral("账本文件无法删除: ") + path + QStringLiteral("\n\n") + file.errorString());
+    const BookChange removed = shelf.remove(path);
+    if (!removed.ok()) {
+        Dialogs::notice(this, removed.message);
         return;
     }
     fill();

@@ -1,18 +1,15 @@
 #pragma once
 
-#include "store/BookPeek.h"
-
 #include <QDialog>
 
 class BookDatabase;
 class QAbstractButton;
 class QTreeWidget;
-struct LedgerApp;
+struct BookHeader;
 
 // "请选择帐本": the books of the book directory with their names and whether they have an
 // access password. From here the user switches the program to another book and creates, edits
-// and deletes books. Book files other than the current one are read and written only through
-// the window's own short-lived connection.
+// and deletes books; the window asks and shows, the current book and its shelf do the work.
 class BookListWindow : public QDialog
 {
     Q_OBJECT
@@ -22,7 +19,7 @@ public:
 
     enum Column { NameColumn, FileNameColumn, StatusColumn, PathColumn };
 
-    BookListWindow(LedgerApp &app, BookDatabase &book, QWidget *parent = nullptr);
+    explicit BookListWindow(BookDatabase &book, QWidget *parent = nullptr);
 
 private:
     // Lists the books again and selects the current one.
@@ -37,14 +34,10 @@ private:
     void createButtons();
     void onSelectionChanged();
     QString selectedPath() const;
-    // Asks for the book's password when it has one; a correct clear-text password is hashed.
+    // Asks for the book's password when it has one.
     bool passwordAllows(const QString &path, const BookHeader &header, QString *typed = nullptr);
-    // Converts a book of the Windows version; a failure is told and leaves the file as it was.
-    bool convertAccessBook(const QString &path);
 
-    LedgerApp &m_app;
     BookDatabase &m_book;
-    BookPeek m_peek;
 
     QTreeWidget *m_list = nullptr;
     QAbstractButton *m_newButton = nullptr;

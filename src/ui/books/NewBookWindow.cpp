@@ -1,17 +1,10 @@
 #include "NewBookWindow.h"
 
 #include "app/FileNames.h"
-#include "app/LedgerApp.h"
-#include "platform/GbkCodec.h"
-#include "store/BookPeek.h"
-#include "store/BookTemplate.h"
-#include "store/PasswordHash.h"
-#include "ui/books/BookFiles.h"
+#include "store/BookShelf.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Pictures.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,10 +20,6 @@ constexpr int RowHeight = 24;
 // What the password box shows in place of a stored password, which is only kept as a hash.
 const QString StoredPasswordStandIn(8, u'*');
 
-// What the book's header column and the file system take.
-constexpr int MaxBookNameLength = 255;
-constexpr int MaxFileNameBytes = 255;
-
 QFrame *separator(QWidget *parent, int top)
 {
     auto *line = new QFrame(parent);
@@ -41,8 +30,8 @@ QFrame *separator(QWidget *parent, int top)
 }
 } // namespace
 
-NewBookWindow::NewBookWindow(LedgerApp &app, BookPeek &peek, Mode mode, const QString &path, QWidget *parent)
-    : QDialog(parent), m_app(app), m_peek(peek), m_mode(mode), m_path(path)
+NewBookWindow::NewBookWindow(BookShelf &shelf, Mode mode, const QString &path, QWidget *parent)
+    : QDialog(parent), m_shelf(shelf), m_mode(mode), m_path(path)
 {
     setObjectName(QStringLiteral("newBookWindow"));
     setFixedSize(DesignWidth, DesignHeight);
@@ -130,19 +119,13 @@ void NewBookWindow::createButtons()
 
 void NewBookWindow::proposeNewBook()
 {
-    for (int i = 1; i <= 100; ++i) {
-        const QString fileName = QStringLiteral("我的账目%1.mdb").arg(i);
-        if (!QFileInfo::exists(m_app.pathInBookDir(fileName))) {
-            m_fileNameBox->setText(fileName);
-            break;
-        }
-    }
+    m_fileNameBox->setText(m_shelf.proposedFileName());
     m_nameBox->setText(baseNameOf(m_fileNameBox->text()));
 }
 
 void NewBookWindow::loadBook()
 {
-    const BookHeader header = m_peek.peekBookHeader(m_path);
+    const BookHeader header = m_shelf.header(m_path);
     m_nameBox->setText(header.name);
     m_passwordBox->setText(header.password.isEmpty() ? QString() : StoredPasswordStandIn);
     m_passwordBox->setModified(false);
@@ -154,70 +137,37 @@ std::optional<QString> NewBookWindow::passwordToStore() const
 {
     if (m_mode == Mode::Edit && !m_passwordBox->isModified())
         return std::nullopt;
-    const QString typed = m_passwordBox->text();
-    return typed.isEmpty() ? QString() : PasswordHash::hash(typed);
+    return m_passwordBox->text();
 }
 
 void NewBookWindow::onOk()
 {
-    // Blanks around a name would not survive the settings file, which trims what it reads.
-    m_nameBox->setText(m_nameBox->text().trimmed());
-    m_fileNameBox->setText(m_fileNameBox->text().trimmed());
-    if (m_nameBox->text().isEmpty() || m_fileNameBox->text().isEmpty()) {
-        Dialogs::notice(this, QStringLiteral("内容不可为空"));
-        return;
-    }
-    if (m_nameBox->text().size() > MaxBookNameLength) {
-        Dialogs::notice(this, QStringLiteral("账本名称太长,最多%1个字").arg(MaxBookNameLength));
-        m_nameBox->setFocus();
-        return;
-    }
-    QString path = m_path;
-    if (m_mode == Mode::Create && !createBookFile(&path))
-        return;
-    if (!m_peek.writeBookHeader(path, m_nameBox->text(), passwordToStore())) {
-        // The engine has said why. A book just made without its name and password is taken
-        // back, so that the list never shows it with the template's name.
-        if (m_mode == Mode::Create)
-            QFile::remove(path);
+    const BookChange change = m_mode == Mode::Create
+        ? m_shelf.create(m_fileNameBox->text(), m_nameBox->text(), m_passwordBox->text())
+        : m_shelf.edit(m_path, m_nameBox->text(), passwordToStore());
+    if (!change.ok()) {
+        showProblem(change);
         return;
     }
     accept();
 }
 
-bool NewBookWindow::createBookFile(QString *path)
+void NewBookWindow::showProblem(const BookChange &change)
 {
-    QString fileName = m_fileNameBox->text();
-    if (!BookFiles::isPlainFileName(fileName)) {
-        Dialogs::notice(this, QStringLiteral("数据库名称只能是一个文件名,不能含有 / 、\\ 或 .."));
-        m_fileNameBox->setFocus();
-        return false;
-    }
-    // The settings file, which remembers the current book, is GBK text.
-    if (!GbkCodec::canEncode(fileName)) {
-        Dialogs::notice(this, BookFiles::UnsavableNameMessage);
-        m_fileNameBox->setFocus();
-        return false;
-    }
-    if (!fileName.contains(u'.'))
-        fileName += QStringLiteral(".mdb");
-    if (QFile::encodeName(fileName).size() > MaxFileNameBytes) {
-        Dialogs::notice(this, QStringLiteral("数据库名称太长,请改短一些"));
-        m_fileNameBox->setFocus();
-        return false;
-    }
-    *path = m_app.pathInBookDir(fileName);
-    const QFileInfo target(*path);
-    if (target.exists() || target.isSymLink()) {
-        Dialogs::instance().message(this, QStringLiteral("请改个数据库名称"), *path + QStringLiteral("已经存在,"),
+    using Problem = BookChange::Problem;
+    switch (change.problem) {
+    case Problem::Told:
+        return;
+    case Problem::FileExists:
+        Dialogs::instance().message(this, QStringLiteral("请改个数据库名称"), change.message,
                                     Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+        break;
+    default:
+        Dialogs::notice(this, change.message);
+        break;
+    }
+    if (change.problem == Problem::NameTooLong)
+        m_nameBox->setFocus();
+    else if (change.problem == Problem::FileExists || change.problem == Problem::FileNameRefused)
         m_fileNameBox->setFocus();
-        return false;
-    }
-    QString failure;
-    if (!BookTemplate::writeTo(*path, &failure)) {
-        Dialogs::notice(this, QStringLiteral("生成失败\n\n") + failure);
-        return false;
-    }
-    return true;
 }

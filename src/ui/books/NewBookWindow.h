@@ -4,14 +4,13 @@
 
 #include <optional>
 
-class BookPeek;
+class BookShelf;
 class QLabel;
 class QLineEdit;
-struct LedgerApp;
+struct BookChange;
 
-// "新建账本" / "编辑账本": creates a book file from the empty template under a chosen name, or
-// changes the display name and access password of an existing book. Book files are written
-// through the book list's own connection, never through the current book's.
+// "新建账本" / "编辑账本": asks for the name, file name and access password of a new book, or
+// for a new name and password of an existing one, and has the shelf make or change the book.
 class NewBookWindow : public QDialog
 {
     Q_OBJECT
@@ -22,10 +21,10 @@ public:
     enum class Mode { Create, Edit };
 
     // In mode Edit, path is the book to edit.
-    NewBookWindow(LedgerApp &app, BookPeek &peek, Mode mode, const QString &path, QWidget *parent = nullptr);
+    NewBookWindow(BookShelf &shelf, Mode mode, const QString &path, QWidget *parent = nullptr);
 
 private:
-    // Checks and writes; the window is accepted when a book was created or edited.
+    // The window is accepted when a book was created or edited; otherwise it says why.
     void onOk();
 
     void createBanner();
@@ -36,11 +35,10 @@ private:
     void loadBook();
     // The password to store: nothing when the box still holds the stand-in for the stored one.
     std::optional<QString> passwordToStore() const;
-    bool createBookFile(QString *path);
+    void showProblem(const BookChange &change);
     QString modeText() const;
 
-    LedgerApp &m_app;
-    BookPeek &m_peek;
+    BookShelf &m_shelf;
     Mode m_mode;
     QString m_path;
 

@@ -1,22 +1,25 @@
 #include "BookAccess.h"
 
 #include "store/BookDatabase.h"
-#include "ui/common/PasswordQuestion.h"
+#include "ui/common/Dialogs.h"
 
 namespace BookAccess {
 
+QString Question::ask(const QString &bookName)
+{
+    return Dialogs::askLine(m_parent, questionTitle(bookName), true);
+}
+
+void Question::refuse(const QString &)
+{
+    Dialogs::instance().message(m_parent, QStringLiteral("认证结果"), QStringLiteral("授权密码错误"),
+                                Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+}
+
 bool check(QWidget *parent, BookDatabase &book)
 {
-    if (!book.readHeader())
-        return false;
-    if (!book.hasPassword() || book.passwordOpensBook(book.enteredPassword()))
-        return true;
-    const PasswordQuestion question(questionTitle(book.name()), QStringLiteral("授权密码错误"),
-                                    QStringLiteral("认证结果"));
-    return question.ask(parent, [&](const QString &typed) {
-        book.setEnteredPassword(typed);
-        return book.passwordOpensBook(typed);
-    });
+    Question question(parent);
+    return book.checkAccess(question);
 }
 
 QString questionTitle(const QString &bookName)

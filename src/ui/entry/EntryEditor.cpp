@@ -1,6 +1,6 @@
 #include "EntryEditor.h"
 
-#include "app/AmountRange.h"
+#include "app/AmountReader.h"
 #include "app/Clock.h"
 #include "app/DateTexts.h"
 #include "app/LedgerApp.h"
@@ -334,15 +334,11 @@ void EntryEditor::setAmountFromKeypad(const QString &amount)
 
 void EntryEditor::onOk()
 {
-    if (m_amountBox->text().isEmpty()) {
-        Dialogs::notice(this, QStringLiteral("金额不能为空"));
-        m_amountBox->setFocus();
-        return;
-    }
-    QString refusal;
-    const std::optional<double> amount = AmountRange::read(m_amountBox->text(), &refusal);
-    if (!amount) {
-        Dialogs::notice(this, refusal);
+    // An empty amount, a text of no amount form and an amount out of range are refused alike:
+    // the message says which, and everything typed stays for the user to mend.
+    const AmountReader::Reading amount = AmountReader::read(m_amountBox->text());
+    if (!amount.amount) {
+        Dialogs::notice(this, amount.refusal);
         m_amountBox->setFocus();
         return;
     }
@@ -354,7 +350,7 @@ void EntryEditor::onOk()
 
     // The entry and its counters are stored together or not at all. On a failure the engine has
     // told the user why, and the window keeps everything typed so that it can be saved again.
-    const TypedEntry entry{kind, *amount, when, note, person};
+    const TypedEntry entry{kind, *amount.amount, when, note, person};
     EntryWriter writer(m_book);
     const bool saved = m_mode == Mode::Add ? writer.add(entry) > 0 : writer.modify(m_entryNumber, entry);
     if (!saved)

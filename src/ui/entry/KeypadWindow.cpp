@@ -1,5 +1,8 @@
 #include "KeypadWindow.h"
 
+#include "app/AmountReader.h"
+#include "ui/common/Dialogs.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -77,7 +80,7 @@ QString KeypadWindow::typedText() const
 
 void KeypadWindow::pressKey(const QString &caption)
 {
-    // Typed as it comes: "1..5" or "007" are the user's business; the editor reads the number.
+    // Typed as it comes ("007" is 7); "确定" refuses what is no amount.
     m_display->setText(typedText() + caption);
 }
 
@@ -88,6 +91,16 @@ void KeypadWindow::clear()
 
 void KeypadWindow::confirm()
 {
-    emit amountChosen(typedText());
+    // Nothing typed empties the editor's amount, which the editor then asks for. Anything else
+    // must be an amount the editor takes: "1..5" is refused here, with the keys kept to mend.
+    const QString typed = typedText();
+    if (!typed.isEmpty()) {
+        const AmountReader::Reading reading = AmountReader::read(typed);
+        if (!reading.amount) {
+            Dialogs::notice(this, reading.refusal);
+            return;
+        }
+    }
+    emit amountChosen(typed);
     close();
 }

@@ -7,7 +7,8 @@ class QPushButton;
 
 // The small window "数字键盘": builds an amount with the mouse and hands it to the entry editor.
 // It opens beside the place that was clicked, at the editor's top edge, and starts from the
-// amount that was already typed.
+// amount that was already typed. It hands over only what the editor reads as an amount (or
+// nothing at all), and says why otherwise.
 class KeypadWindow : public QDialog
 {
     Q_OBJECT
@@ -19,6 +20,7 @@ public:
 
 signals:
     // The typed amount ("" when nothing was typed); sent by "确定" just before the keypad closes.
+    // A text that is no amount ("1..5") is refused with a message and the keypad stays.
     void amountChosen(const QString &amount);
 
 private:

@@ -5,13 +5,12 @@
 #include "app/FileNames.h"
 #include "app/LedgerApp.h"
 #include "app/NextStartMessages.h"
-#include "app/StoragePaths.h"
 #include "net/ServiceAddresses.h"
 #include "platform/ExitSignals.h"
 #include "report/ReportImages.h"
 #include "store/BookBackups.h"
+#include "session/Session.h"
 #include "store/BookDatabase.h"
-#include "store/BookTemplate.h"
 #include "store/EntryStore.h"
 #include "ui/bill/BillImportWindow.h"
 #include "ui/books/BookListWindow.h"
@@ -45,8 +44,6 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDialog>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -67,8 +64,9 @@ const QString PendingTip = QStringLiteral("此功能将在以后的版本中提�
 
 } // namespace
 
-MainWindow::MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent)
-    : QMainWindow(parent), m_app(app), m_book(book), m_client(new QWidget(this))
+MainWindow::MainWindow(Session &session, QWidget *parent)
+    : QMainWindow(parent), m_session(session), m_app(session.app()), m_book(session.book()),
+      m_client(new QWidget(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     m_client->setObjectName(QStringLiteral("clientArea"));
@@ -292,20 +290,19 @@ void MainWindow::attachAnchors()
 
 void MainWindow::start()
 {
-    m_book.setFile(StoragePaths::chooseLocations(m_app));
-    prepareBookFile();
     m_book.setDamageListener([window = QPointer<MainWindow>(this)] {
         if (window)
             QTimer::singleShot(0, window, &MainWindow::settleBookDamage);
     });
     // A damaged book is offered its latest good backup before anything is shown of it.
-    if (!m_book.readHeader())
+    if (!m_session.openBook())
         BookRecovery::settle(this, m_book);
     showDateLine();
     updateCaption();
     showMessagesOfLastExit();
     QTimer::singleShot(0, this, &MainWindow::runStartupTask);
-    if (BookAccess::check(this, m_book)) {
+    BookAccess::Question question(this);
+    if (m_session.mayOpen(question)) {
         m_list->fill();
         offerBookNotesToPhones();
     }
@@ -335,16 +332,6 @@ void MainWindow::settleBookDamage()
     BookRecovery::settle(this, m_book);
 }
 
-void MainWindow::prepareBookFile()
-{
-    // Only a missing book is replaced by an empty one; a file that is there is never touched.
-    if (QFileInfo::exists(m_book.path()) || QFileInfo(m_book.path()).isSymLink())
-        return;
-    QString failure;
-    if (!BookTemplate::writeTo(m_book.path(), &failure))
-        Dialogs::engineError(failure);
-}
-
 void MainWindow::showMessagesOfLastExit()
 {
     const QString messages = NextStartMessages::take(NextStartMessages::fileIn(m_app.dataDir));
@@ -368,8 +355,7 @@ void MainWindow::runStartupTask()
     const int view = int(m_app.settings().readNumber(Keys::ListView));
     if (view >= ViewChoicePanel::Last100 && view <= ViewChoicePanel::All)
         m_views->check(ViewChoicePanel::View(view));
-    m_app.htmlDir = m_app.reportDir();
-    ReportImages::writeTo(m_app.htmlDir);
+    ReportImages::writeTo(m_app.reportDir());
     // Copies that an exit cut short left unfinished take room and serve nobody.
     BookBackups(m_app.backupDir()).removeUnfinishedCopies();
     m_navigation->highlightFirst();
@@ -495,7 +481,7 @@ void MainWindow::onTrayEvent()
 
 void MainWindow::openBookList()
 {
-    BookListWindow books(m_app, m_book, this);
+    BookListWindow books(m_book, this);
     books.exec();
 }
 
@@ -616,7 +602,7 @@ void MainWindow::shutDown()
         return;
     m_shutDown = true;
     m_updateCheck->stop();
-    ExitSequence(m_app, m_book).run(this, m_forcedExit ? m_exitDeadline : QDeadlineTimer(QDeadlineTimer::Forever));
+    ExitSequence(m_session).run(this, m_forcedExit ? m_exitDeadline : QDeadlineTimer(QDeadlineTimer::Forever));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

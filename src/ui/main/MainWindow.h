@@ -26,14 +26,16 @@ class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 class RecordList;
+class Session;
 class UpdateCheck;
 class ViewChoicePanel;
 struct LedgerApp;
 
 // The program's main window: banner with the date line, the left column (navigation or
 // overview), the record list with its views and filter panel, the command buttons and the two
-// pop-up menus. Its start() is everything that happens when the program starts; closing it, by
-// whatever means, runs the exit sequence.
+// pop-up menus. It is the window face of the session: its start() is the window's part of the
+// program's start, once the session has started; closing it, by whatever means, runs the exit
+// sequence.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -44,11 +46,11 @@ public:
     // service managers kill a program that takes much longer.
     static constexpr int ForcedExitMs = 4000;
 
-    MainWindow(LedgerApp &app, BookDatabase &book, QWidget *parent = nullptr);
+    explicit MainWindow(Session &session, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Prepares the directories and the book, opens it, sets the caption and the date line,
-    // schedules the start-up task and fills the list.
+    // Opens the session's book (offering a backup when it is damaged), sets the caption and the
+    // date line, schedules the start-up task and fills the list after the access check.
     void start();
     // Report images, the navigation highlight, the remembered appearance and window state.
     void runStartupTask();
@@ -94,7 +96,6 @@ private:
     struct MenuItem;
     QMenu *createMenu(const QString &title, const QString &objectName, std::initializer_list<MenuItem> items);
 
-    void prepareBookFile();
     // Offers a backup for damage found in the book while the program runs, once the action
     // that met it is over.
     void settleBookDamage();
@@ -115,6 +116,7 @@ private:
     void offerBookNotesToPhones();
     EntryEditor &editor();
 
+    Session &m_session;
     LedgerApp &m_app;
     BookDatabase &m_book;
     bool m_shutDown = false;

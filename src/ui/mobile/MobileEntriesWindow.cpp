@@ -42,6 +42,7 @@ const QString ManualChapter = QStringLiteral("phone.html");
 constexpr int PhoneLength = 11;
 
 const QString NoRecordTitle = QStringLiteral("无记录");
+const QString FailedTitle = QStringLiteral("下载失败");
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
 {
@@ -352,11 +353,28 @@ void MobileEntriesWindow::onFetched(const QString &phone, const MobileFetchResul
         m_importReady = true;
     }
     updateButtons();
-    if (result.page.count <= 0) {
+    // A service that could not be asked is not a phone without entries: the entries typed on
+    // the phone are still waiting there, and the user needs to know where and why it failed.
+    if (result.failed()) {
+        Dialogs::instance().message(this, FailedTitle, failureMessage(result), Dialogs::Icon::Warning,
+                                    Dialogs::Buttons::Ok);
+    } else if (result.page.count <= 0) {
         Dialogs::instance().message(this, NoRecordTitle,
                                     QStringLiteral("未下载到与手机号 ") + phone + QStringLiteral(" 相关的数据"),
                                     Dialogs::Icon::Information, Dialogs::Buttons::Ok);
     }
+}
+
+QString MobileEntriesWindow::failureMessage(const MobileFetchResult &result) const
+{
+    // Never the household key, even where an address was copied with it.
+    const QString address =
+        result.serviceAddress.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toDisplayString();
+    if (result.error == WebError::TooLarge)
+        return QStringLiteral("手机记账服务 %1 的回答无法使用：%2。").arg(address, result.reason);
+    return QStringLiteral("无法连接手机记账服务 %1：%2。\n\n手机上记的账仍在服务里。请确认服务已经开启、"
+                          "电脑连着网络，再点“立即下载”。")
+        .arg(address, result.reason);
 }
 
 void MobileEntriesWindow::onRemoved()

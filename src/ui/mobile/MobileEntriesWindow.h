@@ -79,6 +79,8 @@ private:
     MobileEntryService service() const;
     void showSteps();
     void onFetched(const QString &phone, const MobileFetchResult &result);
+    // What the user is told when the service gave no usable answer: its address and the reason.
+    QString failureMessage(const MobileFetchResult &result) const;
     void onRemoved();
     void onSelectionChanged();
     void updateButtons();

@@ -52,11 +52,7 @@ ListExport::ListExport(const LedgerApp &app, BookDatabase &book, const QTableVie
 
 QString ListExport::webPagePath() const
 {
-    // The start-up task names the report directory; until it has run, it is where it will be.
-    QString dir = m_app.htmlDir.isEmpty() ? m_app.reportDir() : m_app.htmlDir;
-    if (!dir.endsWith(u'/'))
-        dir += u'/';
-    return dir + QStringLiteral("temp.htm");
+    return m_app.reportDir() + QStringLiteral("temp.htm");
 }
 
 QString ListExport::textPath() const

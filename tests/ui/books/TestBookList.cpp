@@ -11,7 +11,6 @@
 #include "store/BookTemplate.h"
 #include "store/EntryStore.h"
 #include "store/PasswordHash.h"
-#include "ui/books/BookFiles.h"
 #include "ui/books/BookListWindow.h"
 #include "ui/books/NewBookWindow.h"
 #include "ui/common/BookAccess.h"
@@ -158,7 +157,7 @@ void TestBookList::listsTheBooksAndSelectsTheCurrentOne()
     BookTemplate::writeTo(home.bookDir() + QStringLiteral("备注.txt"));
 
     dialogs.answerOk();
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     QCOMPARE(list.windowTitle(), QStringLiteral("请选择帐本"));
     QCOMPARE(books(list)->topLevelItemCount(), 3);
     const struct
@@ -211,7 +210,7 @@ void TestBookList::switchesToAProtectedBookInAnyLetterCase()
         StartedProgram run;
         // An older book keeps its password in clear; it is hashed once it has been typed.
         makeBook(target, QStringLiteral("私房钱"), QStringLiteral("secret"));
-        BookListWindow list(run.app, run.book, &run.window);
+        BookListWindow list(run.book, &run.window);
         QSignalSpy switched(&run.book, &BookDatabase::bookChanged);
         dialogs.answerText(QStringLiteral("SeCRET"));
         clickOnBook(list, QStringLiteral("我的账目1.mdb"), "openButton");
@@ -270,7 +269,7 @@ void TestBookList::refusedPasswordLeavesEverythingAsItWas()
     makeBook(home.bookDir() + QStringLiteral("b.mdb"), QStringLiteral("私房钱"),
              PasswordHash::hash(QStringLiteral("secret")));
     const QString before = run.book.path();
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     QSignalSpy switched(&run.book, &BookDatabase::bookChanged);
     if (answer)
         dialogs.answerText(*answer);
@@ -300,7 +299,7 @@ void TestBookList::switchingToAnOpenBookKeepsTheTypedPassword()
     StartedProgram run;
     run.book.setEnteredPassword(QStringLiteral("earlier"));
     makeBook(home.bookDir() + QStringLiteral("b.mdb"), QStringLiteral("公开"));
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     clickOnBook(list, QStringLiteral("b.mdb"), "openButton");
     QVERIFY(dialogs.shown().isEmpty());
     QCOMPARE(run.book.path(), home.bookDir() + QStringLiteral("b.mdb"));
@@ -314,8 +313,7 @@ void TestBookList::proposesTheNextFreeBookName()
     StartedProgram run;
     makeBook(home.bookDir() + QStringLiteral("我的账目1.mdb"), QStringLiteral("一"));
     makeBook(home.bookDir() + QStringLiteral("我的账目2.mdb"), QStringLiteral("二"));
-    BookPeek peek;
-    NewBookWindow window(run.app, peek, NewBookWindow::Mode::Create, QString());
+    NewBookWindow window(run.book.shelf(), NewBookWindow::Mode::Create, QString());
     QCOMPARE(window.windowTitle(), QStringLiteral("新建账本"));
     QCOMPARE(box(&window, "fileNameBox")->text(), QStringLiteral("我的账目3.mdb"));
     QCOMPARE(box(&window, "nameBox")->text(), QStringLiteral("我的账目3"));
@@ -342,7 +340,7 @@ void TestBookList::newBookFileNames()
     TempHome home;
     ScriptedDialogs dialogs;
     StartedProgram run;
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     onNextBookWindow([typed](NewBookWindow *window) {
         box(window, "nameBox")->setText(QStringLiteral("出门"));
         box(window, "fileNameBox")->setText(typed);
@@ -371,7 +369,6 @@ void TestBookList::refusesEmptyFieldsExistingFilesAndUnwritableNames()
     makeBook(existing, QStringLiteral("旧账"), PasswordHash::hash(QStringLiteral("p")));
     const QByteArray before = contentOf(existing);
     const QStringList filesBefore = QDir(home.bookDir()).entryList(QDir::Files);
-    BookPeek peek;
 
     const struct
     {
@@ -389,10 +386,10 @@ void TestBookList::refusesEmptyFieldsExistingFilesAndUnwritableNames()
          QStringLiteral("账本名称太长,最多255个字")},
         {QStringLiteral("  "), QStringLiteral("x.mdb"), QStringLiteral("提示"), QStringLiteral("内容不可为空")},
         // The settings file could not remember this name, so the book would be lost at the next start.
-        {QStringLiteral("x"), QStringLiteral("한글.mdb"), QStringLiteral("提示"), BookFiles::UnsavableNameMessage},
+        {QStringLiteral("x"), QStringLiteral("한글.mdb"), QStringLiteral("提示"), BookShelf::UnsavableNameMessage},
     };
     for (const auto &entry : cases) {
-        NewBookWindow window(run.app, peek, NewBookWindow::Mode::Create, QString());
+        NewBookWindow window(run.book.shelf(), NewBookWindow::Mode::Create, QString());
         box(&window, "nameBox")->setText(entry.name);
         box(&window, "fileNameBox")->setText(entry.fileName);
         dialogs.answerOk();
@@ -407,7 +404,7 @@ void TestBookList::refusesEmptyFieldsExistingFilesAndUnwritableNames()
     for (const QString &typed :
          {QStringLiteral("../逃出.mdb"), QStringLiteral("../../逃出"), QStringLiteral("子目录/逃出.mdb"),
           QStringLiteral("..\\逃出.mdb"), QStringLiteral("..")}) {
-        NewBookWindow window(run.app, peek, NewBookWindow::Mode::Create, QString());
+        NewBookWindow window(run.book.shelf(), NewBookWindow::Mode::Create, QString());
         box(&window, "fileNameBox")->setText(typed);
         dialogs.clear();
         dialogs.answerOk();
@@ -432,7 +429,7 @@ void TestBookList::doubleClickEditsAndKeepsAnUnchangedPassword()
     const QString path = home.bookDir() + QStringLiteral("b.mdb");
     const QString stored = PasswordHash::hash(QStringLiteral("secret"));
     makeBook(path, QStringLiteral("私房钱"), stored);
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
 
@@ -474,9 +471,8 @@ void TestBookList::editClearsOrReplacesThePassword()
     StartedProgram run;
     const QString path = home.bookDir() + QStringLiteral("b.mdb");
     makeBook(path, QStringLiteral("私房钱"), PasswordHash::hash(QStringLiteral("secret")));
-    BookPeek peek;
     {
-        NewBookWindow window(run.app, peek, NewBookWindow::Mode::Edit, path);
+        NewBookWindow window(run.book.shelf(), NewBookWindow::Mode::Edit, path);
         typeInto(box(&window, "passwordBox"), QStringLiteral("NewOne"));
         button(window, "okButton")->click();
         QCOMPARE(window.result(), int(QDialog::Accepted));
@@ -486,19 +482,19 @@ void TestBookList::editClearsOrReplacesThePassword()
     QVERIFY(PasswordHash::matches(replaced, QStringLiteral("newone")));
     QVERIFY(!PasswordHash::matches(replaced, QStringLiteral("secret")));
     {
-        NewBookWindow window(run.app, peek, NewBookWindow::Mode::Edit, path);
+        NewBookWindow window(run.book.shelf(), NewBookWindow::Mode::Edit, path);
         typeInto(box(&window, "passwordBox"), QString());
         button(window, "okButton")->click();
     }
     QVERIFY(headerOf(path).password.isEmpty());
     {
         // A book without a password shows an empty box, which saved as it is stays without.
-        NewBookWindow window(run.app, peek, NewBookWindow::Mode::Edit, path);
+        NewBookWindow window(run.book.shelf(), NewBookWindow::Mode::Edit, path);
         QVERIFY(box(&window, "passwordBox")->text().isEmpty());
         button(window, "okButton")->click();
     }
     QVERIFY(headerOf(path).password.isEmpty());
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     QCOMPARE(rowOf(list, QStringLiteral("b.mdb"))->text(BookListWindow::StatusColumn), QStringLiteral("未加密"));
     QVERIFY(dialogs.shown().isEmpty());
 }
@@ -511,7 +507,7 @@ void TestBookList::refusesToDeleteTheBookInUse()
     // The same file, written another way, is still the book in use.
     run.app.dataDir += QStringLiteral("/../") + LedgerApp::Title;
     run.book.setFile(QStringLiteral("home.mdb"));
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     dialogs.answerOk();
     clickOnBook(list, QStringLiteral("home.mdb"), "deleteButton");
     QCOMPARE(dialogs.shown().size(), 1);
@@ -545,7 +541,7 @@ void TestBookList::deletionNeedsBothConfirmationsAndThePassword()
     StartedProgram run;
     const QString path = home.bookDir() + QStringLiteral("b.mdb");
     makeBook(path, QStringLiteral("私房钱"), PasswordHash::hash(QStringLiteral("secret")));
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     firstYes ? dialogs.answerYes() : dialogs.answerNo();
     if (firstYes)
         dialogs.answerText(password);
@@ -586,7 +582,7 @@ void TestBookList::failedSwitchStaysOnTheCurrentBook()
     StartedProgram run;
     const QString other = home.bookDir() + QStringLiteral("旅行.mdb");
     makeBook(other, QStringLiteral("旅行"));
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     books(list)->setCurrentItem(rowOf(list, QStringLiteral("旅行.mdb")));
     // Damaged after it was listed.
     QFile file(other);
@@ -612,7 +608,7 @@ void TestBookList::failedDeletionIsReported()
     StartedProgram run;
     const QString path = home.bookDir() + QStringLiteral("b.mdb");
     makeBook(path, QStringLiteral("旧账"));
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     books(list)->setCurrentItem(rowOf(list, QStringLiteral("b.mdb")));
     // Taken away by someone else while the questions were open.
     QVERIFY(QFile::rename(path, path + QStringLiteral(".moved")));
@@ -674,7 +670,7 @@ void TestBookList::newProtectedBook()
     TempHome home;
     ScriptedDialogs dialogs;
     StartedProgram run;
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     onNextBookWindow([](NewBookWindow *window) {
         box(window, "nameBox")->setText(QStringLiteral("私房钱"));
         box(window, "fileNameBox")->setText(QStringLiteral("私房.mdb"));

@@ -213,7 +213,7 @@ void TestOldBooks::listShowsOldBooksWithoutChangingThem()
         place(home, name, name);
 
     dialogs.answerOk();
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     const struct
     {
         QString file, name, status;
@@ -245,7 +245,7 @@ void TestOldBooks::switchingConvertsOnlyAfterThePassword()
     ScriptedDialogs dialogs;
     StartedProgram run;
     const QString path = place(home, QStringLiteral("protected.mdb"), QStringLiteral("私房钱.mdb"));
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     books(list)->setCurrentItem(rowOf(list, QStringLiteral("私房钱.mdb")));
 
     // The password is checked against the old book itself; a wrong one changes nothing.
@@ -281,7 +281,7 @@ void TestOldBooks::editingConvertsTheBookFirst()
     ScriptedDialogs dialogs;
     StartedProgram run;
     const QString path = place(home, QStringLiteral("family-2012.mdb"), QStringLiteral("2012.mdb"));
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     books(list)->setCurrentItem(rowOf(list, QStringLiteral("2012.mdb")));
     bool edited = false;
     QTimer::singleShot(0, [&] {
@@ -317,7 +317,7 @@ void TestOldBooks::deletingAnOldProtectedBookChecksItsPassword()
     ScriptedDialogs dialogs;
     StartedProgram run;
     const QString path = place(home, QStringLiteral("protected.mdb"), QStringLiteral("私房钱.mdb"));
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     books(list)->setCurrentItem(rowOf(list, QStringLiteral("私房钱.mdb")));
     dialogs.answerYes();
     dialogs.answerText(password);
@@ -339,7 +339,7 @@ void TestOldBooks::failedConversionKeepsTheCurrentBook()
     ScriptedDialogs dialogs;
     StartedProgram run;
     const QString path = place(home, QStringLiteral("family-2012.mdb"), QStringLiteral("2012.mdb"));
-    BookListWindow list(run.app, run.book, &run.window);
+    BookListWindow list(run.book, &run.window);
     books(list)->setCurrentItem(rowOf(list, QStringLiteral("2012.mdb")));
     {
         // No file may grow past 32 KB, so the new book (some 60 KB) cannot be written.

@@ -61,10 +61,10 @@ private slots:
     void addsAnExpenseAndAnIncome();
     void modifyKeepsTheTimeOfDayAndCountsAgain();
     void emptyAmountIsRefused();
-    void amountIsTheLeadingNumber_data();
-    void amountIsTheLeadingNumber();
-    void amountOutOfRangeIsRefused_data();
-    void amountOutOfRangeIsRefused();
+    void amountFormsAreRead_data();
+    void amountFormsAreRead();
+    void amountsThatAreNoAmountAreRefused_data();
+    void amountsThatAreNoAmountAreRefused();
     void notesAreNormalisedAndOtherwiseExact();
     void keepOpenModeRefreshesTheListOnceOnClose();
     void refusedEntryKeepsTheWindowAndCountsNothing();
@@ -213,18 +213,19 @@ void TestEntryEditor::emptyAmountIsRefused()
     QCOMPARE(f.count(QStringLiteral("select count(*) from home_cyzc")), 0);
 }
 
-void TestEntryEditor::amountIsTheLeadingNumber_data()
+void TestEntryEditor::amountFormsAreRead_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("stored");
-    QTest::newRow("with unit") << QStringLiteral("12.5元") << 12.5;
-    QTest::newRow("two points") << QStringLiteral("1..5") << 1.0;
-    QTest::newRow("not a number") << QStringLiteral("abc") << 0.0;
+    QTest::newRow("thousands") << QStringLiteral("1,280") << 1280.0;
+    QTest::newRow("Chinese comma, yen") << QStringLiteral("￥1，280.5") << 1280.5;
+    QTest::newRow("full width") << QStringLiteral("１２．５") << 12.5;
     QTest::newRow("negative") << QStringLiteral("-30") << -30.0;
+    QTest::newRow("exponent") << QStringLiteral("1e3") << 1000.0;
     QTest::newRow("largest amount") << QStringLiteral("999999999999.9") << 999999999999.9;
 }
 
-void TestEntryEditor::amountIsTheLeadingNumber()
+void TestEntryEditor::amountFormsAreRead()
 {
     QFETCH(QString, typed);
     QFETCH(double, stored);
@@ -237,19 +238,25 @@ void TestEntryEditor::amountIsTheLeadingNumber()
     QCOMPARE(f.count(QStringLiteral("select 金额点击数 from home_cyjezc where 常用金额=?"), {stored}), 1);
 }
 
-void TestEntryEditor::amountOutOfRangeIsRefused_data()
+void TestEntryEditor::amountsThatAreNoAmountAreRefused_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("named");
-    QTest::newRow("too large for a double") << QStringLiteral("1e309") << QStringLiteral("1e309");
-    QTest::newRow("the limit") << QStringLiteral("1000000000000元") << QStringLiteral("1000000000000");
-    QTest::newRow("negative") << QStringLiteral("-1e300") << QStringLiteral("-1e300");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("number, then letters") << QStringLiteral("12abc") << QStringLiteral("金额“12abc”无法识别");
+    QTest::newRow("letters") << QStringLiteral("abc") << QStringLiteral("金额“abc”无法识别");
+    QTest::newRow("unit") << QStringLiteral("12.5元") << QStringLiteral("金额“12.5元”无法识别");
+    QTest::newRow("two points") << QStringLiteral("1..5") << QStringLiteral("金额“1..5”无法识别");
+    QTest::newRow("blanks only") << QStringLiteral("   ") << QStringLiteral("金额不能为空");
+    QTest::newRow("too large for a double") << QStringLiteral("1e309") << AmountRange::refusal(QStringLiteral("1e309"));
+    QTest::newRow("the limit") << QStringLiteral("1,000,000,000,000")
+                               << AmountRange::refusal(QStringLiteral("1,000,000,000,000"));
+    QTest::newRow("negative") << QStringLiteral("-1e300") << AmountRange::refusal(QStringLiteral("-1e300"));
 }
 
-void TestEntryEditor::amountOutOfRangeIsRefused()
+void TestEntryEditor::amountsThatAreNoAmountAreRefused()
 {
     QFETCH(QString, typed);
-    QFETCH(QString, named);
+    QFETCH(QString, message);
     EditorBook f;
     f.editor.openForAdd();
     fillIn(f.editor, typed, QStringLiteral("早饭"), QStringLiteral("妈妈"));
@@ -258,10 +265,10 @@ void TestEntryEditor::amountOutOfRangeIsRefused()
 
     QCOMPARE(f.dialogs.shown().size(), 1);
     QCOMPARE(f.dialogs.last().title, QStringLiteral("提示"));
-    QCOMPARE(f.dialogs.last().text, AmountRange::refusal(named));
-    QVERIFY(f.dialogs.last().text.contains(named));
+    QCOMPARE(f.dialogs.last().text, message);
     QVERIFY(f.editor.isVisible());
     QCOMPARE(amountBox(f.editor)->text(), typed);
+    QCOMPARE(noteBox(f.editor)->toPlainText(), QStringLiteral("早饭"));
     QCOMPARE(f.editor.focusWidget(), amountBox(f.editor));
     QCOMPARE(f.changed.count(), 0);
     QCOMPARE(f.count(QStringLiteral("select count(*) from home_sz")), 0);

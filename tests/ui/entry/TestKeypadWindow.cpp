@@ -65,8 +65,9 @@ private slots:
     void keysBuildTheAmount_data();
     void keysBuildTheAmount();
     void opensBesideTheClickAndFillsTheEditor();
-    void clearedAndDoubledPointAmountsReachTheEditor();
-    void amountTooLargeFromTheKeypadIsRefused();
+    void clearedAmountReachesTheEditor();
+    void keypadRefusesWhatIsNoAmount_data();
+    void keypadRefusesWhatIsNoAmount();
 };
 
 void TestKeypadWindow::keysBuildTheAmount_data()
@@ -83,8 +84,8 @@ void TestKeypadWindow::keysBuildTheAmount_data()
     QTest::newRow("cleared") << QStringLiteral("30") << QStringLiteral("C") << QStringLiteral("未输入") << QString();
     QTest::newRow("cleared, then 7") << QStringLiteral("30") << QStringLiteral("C7") << QStringLiteral("7")
                                      << QStringLiteral("7");
-    QTest::newRow("two points, zeros") << QString() << QStringLiteral("001..5") << QStringLiteral("001..5")
-                                       << QStringLiteral("001..5");
+    QTest::newRow("leading zeros") << QString() << QStringLiteral("007.5") << QStringLiteral("007.5")
+                                   << QStringLiteral("007.5");
 }
 
 void TestKeypadWindow::keysBuildTheAmount()
@@ -146,7 +147,7 @@ void TestKeypadWindow::opensBesideTheClickAndFillsTheEditor()
     QTRY_VERIFY(!keypad);
 }
 
-void TestKeypadWindow::clearedAndDoubledPointAmountsReachTheEditor()
+void TestKeypadWindow::clearedAmountReachesTheEditor()
 {
     EditorBook f;
     f.editor.openForAdd();
@@ -161,40 +162,48 @@ void TestKeypadWindow::clearedAndDoubledPointAmountsReachTheEditor()
     QCOMPARE(f.dialogs.shown().size(), 1);
     QCOMPARE(f.dialogs.last().text, QStringLiteral("金额不能为空"));
     QVERIFY(f.editor.isVisible());
-
-    QTRY_VERIFY(!keypadOf(f.editor));
-    keypad = openKeypad(f.editor, 0);
-    QVERIFY(keypad);
-    press(*keypad, QStringLiteral("1..5"));
-    confirm(*keypad);
-    QCOMPARE(amountBox(f.editor)->text(), QStringLiteral("1..5"));
-    okButton(f.editor)->click();
-    QVERIFY(!f.editor.isVisible());
-    QCOMPARE(f.book.scalar(QStringLiteral("select 我的支出 from home_sz")).toDouble(), 1.0);
 }
 
-void TestKeypadWindow::amountTooLargeFromTheKeypadIsRefused()
+void TestKeypadWindow::keypadRefusesWhatIsNoAmount_data()
 {
+    QTest::addColumn<QString>("amount"); // in the editor's box when the keypad opens
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("two points") << QString() << QStringLiteral("1..5") << QStringLiteral("金额“1..5”无法识别");
+    QTest::newRow("after a typed text") << QStringLiteral("12abc") << QStringLiteral("5")
+                                        << QStringLiteral("金额“12abc5”无法识别");
+    QTest::newRow("too large") << QString() << QStringLiteral("1000000000000")
+                               << AmountRange::refusal(QStringLiteral("1000000000000"));
+}
+
+void TestKeypadWindow::keypadRefusesWhatIsNoAmount()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, keys);
+    QFETCH(QString, message);
     EditorBook f;
     f.editor.openForAdd();
-    KeypadWindow *keypad = openKeypad(f.editor, 0);
+    amountBox(f.editor)->setText(amount);
+    QPointer<KeypadWindow> keypad = openKeypad(f.editor, 0);
     QVERIFY(keypad);
-    press(*keypad, QStringLiteral("1000000000000"));
-    confirm(*keypad);
-    f.dialogs.answerOk();
-    okButton(f.editor)->click();
-    QCOMPARE(f.dialogs.shown().size(), 1);
-    QCOMPARE(f.dialogs.last().text, AmountRange::refusal(QStringLiteral("1000000000000")));
-    QVERIFY(f.editor.isVisible());
-    QCOMPARE(amountBox(f.editor)->text(), QStringLiteral("1000000000000"));
-    QCOMPARE(f.book.scalar(QStringLiteral("select count(*) from home_sz")).toInt(), 0);
+    press(*keypad, keys);
+    const QString typed = displayOf(*keypad);
 
-    // One key less is within the range.
-    QTRY_VERIFY(!keypadOf(f.editor));
-    keypad = openKeypad(f.editor, 0);
-    QVERIFY(keypad);
+    // Refused on the keypad itself: it stays with the keys typed, the editor keeps its amount.
+    f.dialogs.answerOk();
+    confirm(*keypad);
+    QCOMPARE(f.dialogs.shown().size(), 1);
+    QCOMPARE(f.dialogs.last().title, QStringLiteral("提示"));
+    QCOMPARE(f.dialogs.last().text, message);
+    QVERIFY(keypad && keypad->isVisible());
+    QCOMPARE(displayOf(*keypad), typed);
+    QCOMPARE(amountBox(f.editor)->text(), amount);
+
+    // Mended on the keypad, the amount goes over and is saved.
     press(*keypad, QStringLiteral("C999999999999"));
     confirm(*keypad);
+    QTRY_VERIFY(!keypad);
+    QCOMPARE(amountBox(f.editor)->text(), QStringLiteral("999999999999"));
     okButton(f.editor)->click();
     QVERIFY(!f.editor.isVisible());
     QCOMPARE(f.book.scalar(QStringLiteral("select 我的支出 from home_sz")).toDouble(), 999999999999.0);

@@ -65,7 +65,7 @@ private slots:
     void importWithNothingCheckedWritesNothing();
     void importKeepsOutsideTextAsData();
     void importIsAllOrNothing();
-    void amountsOutOfRangeAreRefused();
+    void amountsOutOfRangeOrOfNoFormAreRefused();
     void closingDuringADownloadDoesNotWaitForTheReply();
 };
 
@@ -292,16 +292,28 @@ void TestMobileEntriesWindow::pagesOfTheService()
 void TestMobileEntriesWindow::nothingDownloadedKeepsTheList_data()
 {
     QTest::addColumn<QString>("answer");
-    QTest::newRow("count 0 with blocks") << "count0";
-    QTest::newRow("error page") << "404";
-    QTest::newRow("no service") << "stopped";
-    QTest::newRow("endless reply") << "huge";
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("said"); // the message's start; "%1" stands for the service's address
+    QTest::addColumn<Dialogs::Icon>("icon");
+    const QString noEntries = QStringLiteral("未下载到与手机号 13800138000 相关的数据");
+    QTest::newRow("count 0 with blocks") << "count0" << "无记录" << noEntries << Dialogs::Icon::Information;
+    QTest::newRow("error page") << "404" << "无记录" << noEntries << Dialogs::Icon::Information;
+    QTest::newRow("no service") << "stopped" << "下载失败"
+                                << QStringLiteral("无法连接手机记账服务 %1：连接被拒绝，那里没有服务在运行，或者端口不对。")
+                                << Dialogs::Icon::Warning;
+    QTest::newRow("endless reply") << "huge" << "下载失败"
+                                   << QStringLiteral("手机记账服务 %1 的回答无法使用：回答超过 16 MB，没有读取。")
+                                   << Dialogs::Icon::Warning;
 }
 
 void TestMobileEntriesWindow::nothingDownloadedKeepsTheList()
 {
     QFETCH(QString, answer);
+    QFETCH(QString, title);
+    QFETCH(QString, said);
+    QFETCH(Dialogs::Icon, icon);
     MobileFixture fixture(ImportTime);
+    const QString address = fixture.service.url().toString(); // a stopped server forgets its port
     fixture.service.listPage(QStringLiteral("two-entries.html"));
     MobileEntriesWindow &window = fixture.open();
     const MobileControls ui(&window);
@@ -319,10 +331,12 @@ void TestMobileEntriesWindow::nothingDownloadedKeepsTheList()
     fixture.dialogs.answerOk();
     fixture.download();
 
+    // A service that answered with nothing is told apart from one that could not be asked.
     QCOMPARE(fixture.dialogs.shown().size(), 1);
-    QCOMPARE(fixture.dialogs.last().title, QStringLiteral("无记录"));
-    QCOMPARE(fixture.dialogs.last().text, QStringLiteral("未下载到与手机号 13800138000 相关的数据"));
-    QCOMPARE(fixture.dialogs.last().icon, Dialogs::Icon::Information);
+    QCOMPARE(fixture.dialogs.last().title, title);
+    const QString expected = said.contains(QStringLiteral("%1")) ? said.arg(address) : said;
+    QVERIFY2(fixture.dialogs.last().text.startsWith(expected), qPrintable(fixture.dialogs.last().text));
+    QCOMPARE(fixture.dialogs.last().icon, icon);
     QCOMPARE(ui.rowCount(), 2);
     QVERIFY(ui.downloadButton->isEnabled());
     QVERIFY(!ui.importButton->isEnabled());
@@ -488,10 +502,11 @@ void TestMobileEntriesWindow::importKeepsOutsideTextAsData()
 
     ui.importButton->click();
 
-    // Shown and stored exactly as received; an amount that is no number is 0, a date that is no
-    // date is 1 January 100; "收入" only as it stands is income. The phone is new: "未知".
+    // Shown and stored exactly as received; amounts are read in the forms people write them, a
+    // date that is no date is 1 January 100; "收入" only as it stands is income. The phone is
+    // new: "未知".
     QCOMPARE(storedEntries(fixture.book),
-             QStringList({QStringLiteral("100/01/01 21:07|0|0|<b>粗</b> & 'x' / y\"; drop table home_sz;--|未知|"
+             QStringList({QStringLiteral("100/01/01 21:07|1280|0|<b>粗</b> & 'x' / y\"; drop table home_sz;--|未知|"
                                          "100/01/01|100/01|100|0100-01-01 00:00:00"),
                           QStringLiteral("2012/05/09 21:07|0|-7.25||未知|2012/05/09|2012/05|2012|2012-05-09 00:00:00"),
                           QStringLiteral("100/01/01 21:07|0|1000|a/b|未知|100/01/01|100/01|100|0100-01-01 00:00:00")}));
@@ -530,7 +545,7 @@ void TestMobileEntriesWindow::importIsAllOrNothing()
     QCOMPARE(imported.size(), 1);
 }
 
-void TestMobileEntriesWindow::amountsOutOfRangeAreRefused()
+void TestMobileEntriesWindow::amountsOutOfRangeOrOfNoFormAreRefused()
 {
     MobileFixture fixture(ImportTime);
     fixture.service.listPage(QStringLiteral("out-of-range.html"));
@@ -540,18 +555,20 @@ void TestMobileEntriesWindow::amountsOutOfRangeAreRefused()
     fixture.download();
     ui.clickHeader();
 
-    // The first row that cannot be stored is named with its amount; nothing is stored, never a 0.
-    const QStringList refusals = {QStringLiteral("1e309"), QStringLiteral("-2000000000000")};
-    for (const QString &amount : refusals) {
+    // The first row that cannot be stored is named with its amount; nothing is stored, never a 0
+    // or the number at the start of the text.
+    const QStringList refusals = {AmountRange::refusal(QStringLiteral("1e309")),
+                                  AmountRange::refusal(QStringLiteral("-2000000000000")),
+                                  QStringLiteral("金额“12abc”无法识别")};
+    for (int row = 1; row <= refusals.size(); ++row) {
         fixture.dialogs.answerOk();
         ui.importButton->click();
         QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示"));
-        QVERIFY2(fixture.dialogs.last().text.contains(AmountRange::refusal(amount)),
-                 qPrintable(fixture.dialogs.last().text));
+        QVERIFY2(fixture.dialogs.last().text.contains(refusals.at(row - 1)), qPrintable(fixture.dialogs.last().text));
         QVERIFY(storedEntries(fixture.book).isEmpty());
         QVERIFY(window.isVisible());
         QCOMPARE(imported.size(), 0);
-        ui.setChecked(amount == refusals.first() ? 1 : 2, false);
+        ui.setChecked(row, false);
     }
 
     ui.importButton->click();

@@ -2,8 +2,8 @@
 #include "FixedClock.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
-#include "TestBook.h"
 #include "app/Settings.h"
+#include "session/Session.h"
 #include "ui/options/ExitSequence.h"
 
 #include <QDir>
@@ -17,10 +17,16 @@ const QDateTime Evening(QDate(2012, 5, 6), QTime(21, 3, 7));
 
 struct Fixture
 {
+    Fixture()
+    {
+        session.start();
+        session.openBook();
+    }
+
     TempHome home;
     ScriptedDialogs dialogs;
     FixedClock clock{Evening};
-    TestBook book{home.dataDir()};
+    Session session;
     QWidget mainWindow;
 
     QString backupDir() const { return home.dataDir() + QStringLiteral("/Bak/"); }
@@ -28,7 +34,7 @@ struct Fixture
     void exit()
     {
         mainWindow.show();
-        ExitSequence(book.app(), book.book()).run(&mainWindow);
+        ExitSequence(session).run(&mainWindow);
     }
 };
 
@@ -45,14 +51,16 @@ private slots:
 void TestExitSequence::closesRemovesPagesRemembersHidesAndBacksUp()
 {
     Fixture f;
-    f.book.app().htmlDir = f.home.dataDir() + QStringLiteral("/Html/");
-    QVERIFY(writeFile(f.book.app().htmlDir + QStringLiteral("temp.htm"), "page"));
+    const QString reportDir = f.home.dataDir() + QStringLiteral("/Html/");
+    QVERIFY(writeFile(reportDir + QStringLiteral("temp.htm"), "page"));
+    QVERIFY(f.session.book().connection().isOpen());
 
     f.exit();
-    QVERIFY(!f.book.book().connection().isOpen());
-    QVERIFY(!QDir(f.book.app().htmlDir).exists());
+    QVERIFY(!f.session.book().connection().isOpen());
+    QVERIFY(!f.session.book().ensureOpen()); // closed for the rest of the run
+    QVERIFY(!QDir(reportDir).exists());
     QVERIFY(f.mainWindow.isHidden());
-    QCOMPARE(f.book.app().settings().read(QStringLiteral("位置")), QStringLiteral("0"));
+    QCOMPARE(f.session.app().settings().read(QStringLiteral("位置")), QStringLiteral("0"));
     QVERIFY(QFileInfo::exists(f.backupDir() + QStringLiteral("2012年5月6日21时3分7秒.mdb")));
     QVERIFY(f.dialogs.shown().isEmpty());
 }

@@ -37,7 +37,6 @@ struct Fixture
 {
     Fixture() : clock(QDateTime(QDate(2012, 5, 9), QTime(10, 0))), book(home.dataDir())
     {
-        book.app().htmlDir = book.app().reportDir();
         add(EntryKind::Expense, 12.5, 3, QStringLiteral("早饭<b>"), QStringLiteral("妈妈"));
         add(EntryKind::Income, 100, 4, QStringLiteral("饭钱"), QStringLiteral("爸爸"));
         add(EntryKind::Expense, 2500, 5, QStringLiteral("年夜饭"), QStringLiteral("爸爸"));

@@ -48,7 +48,6 @@ struct Fixture
 {
     explicit Fixture(const QDateTime &now = May9) : clock(now), book(home.dataDir())
     {
-        book.app().htmlDir = book.app().reportDir();
     }
 
     StatisticsWindow &open()

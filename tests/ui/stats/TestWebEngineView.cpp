@@ -71,7 +71,6 @@ struct Fixture
 {
     Fixture() : clock(May9), book(home.dataDir())
     {
-        book.app().htmlDir = book.app().reportDir();
         book.add(EntryKind::Expense, 40.3, QDateTime(QDate(2012, 5, 7), QTime(8, 0)), QStringLiteral("早饭<i>\"热\""));
         book.add(EntryKind::Income, 3000, QDateTime(QDate(2012, 5, 9), QTime(8, 0)), QStringLiteral("工资"));
     }

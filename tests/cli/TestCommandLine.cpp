@@ -72,7 +72,12 @@ void TestCommandLine::answers_data()
     QTest::newRow("--dry-run alone") << QStringList{"--dry-run"} << false << 1 << ""
                                      << "kelvor-ledger: --dry-run 只能和 --import-bill 一起使用";
     QTest::newRow("--import-bill without its file") << QStringList{"--import-bill"} << false << 1 << ""
-                                                    << "kelvor-ledger: Missing value after '--import-bill'.";
+                                                    << "kelvor-ledger: 选项 --import-bill 后面缺少参数 FILE";
+    QTest::newRow("a value for an option that takes none")
+        << QStringList{"--import-bill", "bill.csv", "--dry-run=yes"} << false << 1 << ""
+        << "kelvor-ledger: 选项 --dry-run 不带参数";
+    QTest::newRow("no option, no desktop") << QStringList{} << false << 1 << ""
+                                           << "kelvor-ledger: 找不到图形桌面(没有设置 DISPLAY 或 WAYLAND_DISPLAY),无法打开窗口。";
     QTest::newRow("an argument that is no option") << QStringList{"home.mdb"} << true << 1 << ""
                                                    << "kelvor-ledger: 多余的参数 home.mdb";
     // Qt's own options are Qt's: they are neither refused nor mistaken for the program's.
