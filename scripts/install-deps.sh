@@ -9,7 +9,7 @@ packages=(
     mdbtools-dev file
     libcpp-httplib-dev libqrencode-dev curl
     libquazip1-qt6-dev libcsv-dev
-    xvfb xauth fonts-wqy-microhei
+    xvfb xauth fonts-wqy-microhei iproute2
     desktop-file-utils appstream groff-base
 )
 

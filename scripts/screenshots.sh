@@ -18,13 +18,27 @@ chmod 700 "$WORK/runtime"
 export HOME=$WORK/home/family XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data \
     XDG_CACHE_HOME=$WORK/cache XDG_RUNTIME_DIR=$WORK/runtime
 unset KELVOR_ROOT
-# Nothing leaves this machine: every service address points at a closed local port.
-export KELVOR_UPDATE_URL=http://127.0.0.1:9 KELVOR_SERVICE_URL=http://127.0.0.1:9/mobile \
-    KELVOR_HOME_PAGE=http://127.0.0.1:9/ KELVOR_SHARE_SERVICE=http://127.0.0.1:9
-unset KELVOR_MAKER_SITE
+# The pictures show the addresses a family sees, so no address is overridden: the tour runs in
+# a network of its own (below), which nothing can leave.
+unset KELVOR_UPDATE_URL KELVOR_SERVICE_URL KELVOR_SERVICE_KEY KELVOR_HOME_PAGE KELVOR_SHARE_SERVICE \
+    KELVOR_MAKER_SITE KELVOR_PHONE_SERVICE_ADDRESSES
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 if [[ $(id -u) -eq 0 ]]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 screen=(xvfb-run -a -s "-screen 0 1280x800x24")
+
+# A household's network in a network namespace: loopback and one LAN address, 192.168.1.10, on a
+# pair of virtual interfaces that lead nowhere. The phone service the tour turns on listens
+# there as it would at home, and every request to the internet fails at once.
+home_network() {
+    local as_root=()
+    [[ $(id -u) -eq 0 ]] || as_root=(--map-root-user)
+    unshare "${as_root[@]}" --net -- sh -c '
+        ip link set lo up &&
+        ip link add lan0 type veth peer name lan1 &&
+        ip addr add 192.168.1.10/24 dev lan0 &&
+        ip link set lan1 up && ip link set lan0 up &&
+        exec "$@"' home-network "$@"
+}
 
 # The program makes its book at the first start; a polite end lets it close the book.
 "${screen[@]}" timeout -s TERM 8 ./build/kelvor-ledger >"$WORK/first-start.log" 2>&1 || true
@@ -42,7 +56,9 @@ BILL="$HOME/下载/微信支付账单(20261201-20261210).csv"
 mkdir -p "$(dirname "$BILL")"
 cp "$SOURCE/tools/screenshots/wechat-bill.csv" "$BILL"
 
-"${screen[@]}" ./build/tools/screenshots/screenshot-tour "$WORK/pictures" "$BILL"
+# Inside the namespace the user is root, which the web engine's sandbox refuses.
+QTWEBENGINE_DISABLE_SANDBOX=1 home_network "${screen[@]}" ./build/tools/screenshots/screenshot-tour \
+    "$WORK/pictures" "$BILL"
 
 mkdir -p help/pictures packaging/screenshots
 cp "$WORK"/pictures/*.png help/pictures/

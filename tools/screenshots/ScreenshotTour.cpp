@@ -9,10 +9,13 @@
 #include "app/Clock.h"
 #include "app/LedgerApp.h"
 #include "app/QtTranslations.h"
+#include "service/EntryQueue.h"
+#include "service/HouseholdService.h"
 #include "session/Session.h"
 #include "store/BookDatabase.h"
 #include "ui/bill/BillImportWindow.h"
 #include "ui/main/MainWindow.h"
+#include "ui/mobile/PhoneServiceHost.h"
 #include "ui/webview/WebEngineView.h"
 
 #include <QAbstractButton>
@@ -21,10 +24,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 
@@ -47,6 +52,9 @@ void settle(int milliseconds)
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+// The phone of the family member who typed entries on the phone.
+constexpr const char *TourPhone = "13812345678";
 
 // A page of the embedded browser takes longer to show than a window.
 constexpr int WindowTime = 400;
@@ -208,43 +216,80 @@ private:
         trigger("optionsAction");
         settle(WindowTime);
         QWidget *options = topLevel("optionsWindow");
-        auto *tabs = options ? options->findChild<QTabWidget *>() : nullptr;
+        auto *tabs = options ? options->findChild<QTabWidget *>(QStringLiteral("optionsTabs")) : nullptr;
         if (!tabs) {
             fail("the options window did not open");
             return;
         }
-        save(*options, "options-basic");
-        tabs->setCurrentIndex(1);
-        settle(WindowTime);
-        save(*options, "options-backup");
+        const char *const names[] = {"options-basic", "options-backup", "options-phone"};
+        if (tabs->count() != int(std::size(names)))
+            fail(QStringLiteral("the options window has %1 pages").arg(tabs->count()));
+        for (int tab = 0; tab < tabs->count() && tab < int(std::size(names)); ++tab) {
+            tabs->setCurrentIndex(tab);
+            settle(WindowTime);
+            save(*options, names[tab]);
+        }
         options->close();
     }
 
+    // The family's own phone service, as the manual tells the reader to use it: "手机扫码记账" in
+    // the toolbar turns it on and shows its QR code; the instructions then name the address the
+    // phones open, and "立即下载" brings what a phone has sent.
     void mobileEntries()
     {
         trigger("mobileAction");
         settle(WindowTime);
         QWidget *mobile = topLevel("mobileEntriesWindow");
-        auto *toolBar = mobile ? mobile->findChild<QToolBar *>(QStringLiteral("mobileToolBar")) : nullptr;
-        if (!toolBar) {
+        if (!mobile) {
             fail("the mobile entries window did not open");
             return;
         }
-        for (QAction *action : toolBar->actions()) {
-            if (action->text() == QStringLiteral("如何使用手机记账")) {
-                action->trigger();
-                settle(WindowTime);
-                save(*mobile, "mobile-instructions");
-            }
+        triggerNamed(*mobile, "phoneServiceAction");
+        settle(WindowTime);
+        if (QWidget *service = topLevel("phoneServiceWindow")) {
+            save(*service, "phone-service");
+            service->close();
+        } else {
+            fail("the phone service did not start");
         }
-        for (QAction *action : toolBar->actions()) {
-            if (action->text() == QStringLiteral("下载网络数据")) {
-                action->trigger();
-                settle(WindowTime);
-                save(*mobile, "mobile-download");
-            }
-        }
+        sendFromPhone();
+
+        triggerNamed(*mobile, "instructionsAction");
+        settle(WindowTime);
+        save(*mobile, "mobile-instructions");
+
+        triggerNamed(*mobile, "downloadPanelAction");
+        if (auto *phone = mobile->findChild<QComboBox *>(QStringLiteral("phoneBox")))
+            phone->setEditText(QString::fromLatin1(TourPhone));
+        clickNamed(*mobile, "downloadButton");
+        settle(PageTime);
+        // Checked for the import, as the manual tells: a click on a column title checks them all.
+        if (auto *list = mobile->findChild<QTableView *>(QStringLiteral("mobileEntryList")))
+            emit list->horizontalHeader()->sectionClicked(0);
+        settle(WindowTime);
+        save(*mobile, "mobile-download");
         mobile->close();
+    }
+
+    // What a family member typed on the phone this evening, waiting in the service.
+    void sendFromPhone()
+    {
+        auto *host = m_window.findChild<PhoneServiceHost *>();
+        HouseholdService *service = host ? host->service() : nullptr;
+        if (!service) {
+            fail("the phone service is not running");
+            return;
+        }
+        const QString phone = QString::fromLatin1(TourPhone);
+        const PhoneEntry entries[] = {
+            {phone, QStringLiteral("支出"), QStringLiteral("18"), QStringLiteral("早饭"), QStringLiteral("2026-12-10 07:40")},
+            {phone, QStringLiteral("支出"), QStringLiteral("35.5"), QStringLiteral("菜"), QStringLiteral("2026-12-10 17:55")},
+            {phone, QStringLiteral("收入"), QStringLiteral("200"), QStringLiteral("红包"), QStringLiteral("2026-12-10 19:20")},
+        };
+        for (const PhoneEntry &entry : entries) {
+            if (service->queue().add(entry) <= 0)
+                fail(QStringLiteral("the phone service did not keep an entry"));
+        }
     }
 
     // The file chooser of "导入支付宝/微信账单" is Qt's own; the tour opens the window on the bill
@@ -277,6 +322,14 @@ private:
             }
         }
         fail(QStringLiteral("no button %1 in %2").arg(wanted, within.objectName()));
+    }
+
+    void triggerNamed(QWidget &within, const char *objectName)
+    {
+        if (auto *action = within.findChild<QAction *>(QLatin1String(objectName)))
+            action->trigger();
+        else
+            fail(QStringLiteral("no action %1 in %2").arg(QLatin1String(objectName), within.objectName()));
     }
 
     void clickNamed(QWidget &within, const char *objectName)
