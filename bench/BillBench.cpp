@@ -1,8 +1,9 @@
 // Times the import of payment bills: a bill of 10,000 rows read and shown in the preview window;
 // its import into a book of 1,000,000 entries in one transaction, beside the same rows (entries,
 // bill origins, usage counters) written through sqlite3 alone into an equally synced copy; the
-// same bill imported by "kelvor-ledger --import-bill" as a whole process; and a WeChat Pay XLSX
-// of 50,000 rows read, with the memory the reading takes.
+// same bill imported by "kelvor-ledger --import-bill" as a whole process; a WeChat Pay XLSX of
+// 50,000 rows read, with the memory the reading takes; and a workbook made to blow up (200 rows
+// pointing to one text of a megabyte) read and imported.
 
 #include "BenchBooks.h"
 #include "BillFiles.h"
@@ -70,6 +71,17 @@ QList<Line> billLines(int count, bool weChat)
                       weChat ? QStringLiteral("支付成功") : QStringLiteral("交易成功"),
                       QStringLiteral("2024%1").arg(i, 20, 10, QChar(u'0')), QStringLiteral("M%1").arg(i)});
     }
+    return lines;
+}
+
+// 200 rows whose category, counterparty and goods are one shared string of a megabyte.
+QList<Line> blowUpLines()
+{
+    const QString huge(1 << 20, u'长');
+    QList<Line> lines;
+    for (int i = 0; i < 200; ++i)
+        lines.append({QStringLiteral("2024-01-05 12:00:00"), huge, huge, huge, QStringLiteral("支出"),
+                      QStringLiteral("¥1.00"), QStringLiteral("支付成功"), QStringLiteral("W%1").arg(i)});
     return lines;
 }
 
@@ -184,9 +196,10 @@ qint64 lastKey(sqlite3 *db, const QString &table, const QString &key)
 }
 
 // The program's import of the planned bill into a copy: milliseconds, and what it wrote.
-double importOnce(const Book &book, const QString &file, int *made, WrittenRows *written)
+double importOnce(const Book &book, const QString &file, int *made, WrittenRows *written, qint64 *grownBytes = nullptr)
 {
     BookCopy copy(book);
+    const qint64 sizeBefore = QFile(copy.database.path()).size();
     const BillReadResult read = BillReader::read(file);
     BillOriginStore origins(copy.database);
     const BillPlan plan = BillPlanner(NoteRules(BillRuleStore(copy.database).all()), [&](const QString &fingerprint) {
@@ -202,6 +215,8 @@ double importOnce(const Book &book, const QString &file, int *made, WrittenRows 
     timer.start();
     *made = BillImport(copy.database).run(plan).value_or(-1);
     const double elapsed = timer.nsecsElapsed() / 1e6;
+    if (grownBytes)
+        *grownBytes = QFile(copy.database.path()).size() - sizeBefore;
 
     *written = {};
     for (const auto &[key, row] :
@@ -377,6 +392,37 @@ int readSheet(const QString &path)
     return read.isRead() ? 0 : 1;
 }
 
+namespace {
+
+struct SheetFigures
+{
+    double milliseconds = 0; // the median of the runs
+    long peakKilobytes = 0; // the largest of the runs
+    int rows = -1;
+};
+
+// Reads the sheet in processes of their own, one a run.
+SheetFigures readSheetAlone(const QString &sheet, int runs)
+{
+    SheetFigures result;
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QProcess reader;
+        reader.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read-sheet"), sheet});
+        reader.waitForFinished(-1);
+        const QList<QByteArray> figures = reader.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 3)
+            return SheetFigures();
+        times.push_back(figures.at(0).toDouble());
+        result.peakKilobytes = std::max(result.peakKilobytes, figures.at(1).toLong());
+        result.rows = figures.at(2).toInt();
+    }
+    result.milliseconds = median(times);
+    return result;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     if (argc == 3 && std::strcmp(argv[1], "--read-sheet") == 0) {
@@ -427,25 +473,32 @@ int main(int argc, char *argv[])
 
     // The sheet is read in a process of its own, so that no memory the runs above have freed, and
     // the allocator keeps, hides what the reading takes.
-    std::vector<double> sheetTimes;
-    long peak = 0;
-    int sheetRowsRead = 0;
-    for (int run = 0; run < Runs; ++run) {
-        QProcess reader;
-        reader.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read-sheet"), sheet});
-        reader.waitForFinished(-1);
-        const QList<QByteArray> figures = reader.readAllStandardOutput().trimmed().split(' ');
-        if (figures.size() != 3) {
-            std::printf("the sheet could not be read\n");
-            return 1;
-        }
-        sheetTimes.push_back(figures.at(0).toDouble());
-        peak = std::max(peak, figures.at(1).toLong());
-        sheetRowsRead = figures.at(2).toInt();
+    const SheetFigures figures = readSheetAlone(sheet, Runs);
+    if (figures.rows < 0) {
+        std::printf("the sheet could not be read\n");
+        return 1;
     }
     std::printf("WeChat Pay XLSX of %d rows (%.1f MB), %d rows read\n", SheetRows,
-                double(QFile(sheet).size()) / (1024 * 1024), sheetRowsRead);
-    std::printf("  read:                                 %8.1f ms   (goal <= 3000 ms)\n", median(sheetTimes));
-    std::printf("  memory taken while reading:           %8.1f MB   (goal <= 100 MB)\n", double(peak) / 1024);
+                double(QFile(sheet).size()) / (1024 * 1024), figures.rows);
+    std::printf("  read:                                 %8.1f ms   (goal <= 3000 ms)\n", figures.milliseconds);
+    std::printf("  memory taken while reading:           %8.1f MB   (goal <= 100 MB)\n",
+                double(figures.peakKilobytes) / 1024);
+
+    // Texts of a megabyte are cut as they are read: the workbook costs what a small bill costs.
+    const QString blowUp = files.filePath(QStringLiteral("blow-up.xlsx"));
+    BillFiles::writeWeChatXlsx(blowUp, blowUpLines());
+    const SheetFigures blown = readSheetAlone(blowUp, Runs);
+    std::vector<double> blownImports;
+    qint64 grown = 0;
+    for (int run = 0; run < Runs; ++run)
+        blownImports.push_back(importOnce(book, blowUp, &made, &written, &grown));
+    std::printf("WeChat Pay XLSX of 200 rows pointing to one text of 1 MB (%.1f KB), %d rows read\n",
+                double(QFile(blowUp).size()) / 1024, blown.rows);
+    std::printf("  read:                                 %8.1f ms   (goal <= 1000 ms)\n", blown.milliseconds);
+    std::printf("  memory taken while reading:           %8.1f MB   (goal <= 50 MB)\n",
+                double(blown.peakKilobytes) / 1024);
+    std::printf("  import of its %d rows:                %8.1f ms   (goal <= 1000 ms)\n", made, median(blownImports));
+    std::printf("  the book grew by                      %8.1f KB   (goal <= 200 KB, a few hundred bytes a row)\n",
+                double(grown) / 1024);
     return 0;
 }

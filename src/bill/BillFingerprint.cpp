@@ -8,16 +8,29 @@
 
 namespace BillFingerprint {
 
+namespace {
+
+// An amount in one form; one that no book takes, as read or in fen, has no cents to compare and
+// its text stands for it.
+QString amountKey(const QString &text)
+{
+    const auto amount = BillValues::amount(text);
+    if (!amount || !AmountRange::contains(*amount))
+        return text;
+    const qint64 cents = BillValues::cents(*amount);
+    return AmountRange::contains(double(cents) / 100.0) ? BillValues::centsText(cents) : text;
+}
+
+} // namespace
+
 QString keyOf(BillSource source, const BillRow &row)
 {
     const auto moment = BillValues::moment(row.time);
-    const auto amount = BillValues::amount(row.amount);
     const QStringList fields = {
         billSourceName(source),
         moment ? moment->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : row.time,
         row.direction,
-        // An amount no book takes has no cents to compare; its text stands for it.
-        amount && AmountRange::contains(*amount) ? BillValues::centsText(BillValues::cents(*amount)) : row.amount,
+        amountKey(row.amount),
         row.category,
         row.counterparty,
         row.goods,

@@ -1,5 +1,6 @@
 #include "BillImport.h"
 
+#include "app/ProblemReport.h"
 #include "store/BillOriginStore.h"
 #include "store/BookDatabase.h"
 #include "store/EntryBatch.h"
@@ -15,8 +16,10 @@ std::optional<int> BillImport::run(const BillPlan &plan)
     Transaction transaction(m_book.connection());
     if (!transaction.isActive())
         return std::nullopt;
-    EntryBatch entries(m_book);
     BillOriginStore origins(m_book);
+    if (storedMeanwhile(origins, plan))
+        return std::nullopt;
+    EntryBatch entries(m_book);
     int made = 0;
     for (int i = 0; i < plan.rows.size(); ++i) {
         const PlannedBillRow &row = plan.rows.at(i);
@@ -40,6 +43,29 @@ std::optional<int> BillImport::run(const BillPlan &plan)
     if (!entries.finish() || !transaction.commit())
         return std::nullopt;
     return made;
+}
+
+bool BillImport::storedMeanwhile(BillOriginStore &origins, const BillPlan &plan)
+{
+    // The plan was made before the transaction began. Another import of the same bill (a second
+    // window, or a script beside the window) may have stored its rows since; the transaction now
+    // keeps any other out, so what the book holds here is final.
+    for (int i = 0; i < plan.rows.size(); ++i) {
+        const PlannedBillRow &row = plan.rows.at(i);
+        if (!row.checked && !plan.settlesWithoutEntry(i))
+            continue;
+        for (const int recorded : QList<int>{i} + row.refunds) {
+            if (!origins.contains(plan.rows.at(recorded).fingerprint))
+                continue;
+            ProblemReport::tell(QStringLiteral("这份账单正同时被另一次导入存入账本“%2”，第 %1 行等记录已由那一次存入。"
+                                               "为了不重复记账，这次导入没有保存任何记录，账本里也没有重复的记录。\n"
+                                               "再次导入这份账单时，已存入的行显示为“已导入”，不会重复。")
+                                    .arg(plan.rows.at(recorded).bill.line)
+                                    .arg(m_book.path()));
+            return true;
+        }
+    }
+    return false;
 }
 
 bool BillImport::recordOrigin(BillOriginStore &origins, const BillPlan &plan, int index, qint64 entry)

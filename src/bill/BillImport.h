@@ -19,6 +19,8 @@ public:
     std::optional<int> run(const BillPlan &plan);
 
 private:
+    // Whether rows of the plan reached the book after it was planned; tells the user when so.
+    bool storedMeanwhile(BillOriginStore &origins, const BillPlan &plan);
     bool recordOrigin(BillOriginStore &origins, const BillPlan &plan, int index, qint64 entry);
 
     BookDatabase &m_book;

@@ -52,4 +52,13 @@ QString damagedSheet(const QString &path, const QString &detail)
         + QStringLiteral("）。\n") + Expected;
 }
 
+QString unclosedQuote(const QString &path, int quoteLine, int swallowedLine)
+{
+    return QStringLiteral("文件") + quoted(path)
+        + QStringLiteral("第 %1 行有一个没有配对的引号（\"），从第 %2 行起的账单行都被它并进了同一格，无法逐行读出，"
+                         "所以整个文件没有导入。\n请用文本编辑器在第 %1 行补上或删去这个引号，再导入。")
+              .arg(quoteLine)
+              .arg(swallowedLine);
+}
+
 } // namespace BillMessages

@@ -19,6 +19,8 @@ QString billRowStateLabel(BillRowState state)
         return QStringLiteral("已导入");
     case BillRowState::BadTime:
         return QStringLiteral("时间无法识别");
+    case BillRowState::BadYear:
+        return QStringLiteral("日期超出范围");
     case BillRowState::BadAmount:
         return QStringLiteral("金额无效");
     }

@@ -18,6 +18,7 @@ enum class BillRowState {
     RefundMerged, // a refund that reduced its purchase in the same bill
     Known, // the same row of an earlier bill is in the book
     BadTime,
+    BadYear, // a time before 1900 or after 2099
     BadAmount,
 };
 

@@ -15,6 +15,10 @@ const QString Expense = QStringLiteral("支出");
 const QString Income = QStringLiteral("收入");
 const QString RefundNote = QStringLiteral("退款");
 
+// The years a book takes, as entries typed on a phone.
+constexpr int FirstYear = 1900;
+constexpr int LastYear = 2099;
+
 QString quoted(const QString &text)
 {
     return QStringLiteral("“") + text + QStringLiteral("”");
@@ -72,6 +76,7 @@ BillPlan BillPlanner::plan(BillSource source, const QList<BillRow> &rows, const 
     }
     matchRefunds(plan);
     for (PlannedBillRow &row : plan.rows) {
+        markShortened(row);
         applyNotes(row);
         row.checked = row.state == BillRowState::Import && row.checkable();
     }
@@ -95,6 +100,11 @@ void BillPlanner::classify(BillSource source, PlannedBillRow &row) const
         row.reason = QStringLiteral("时间无法识别：") + quoted(bill.time);
         return;
     }
+    if (when->date().year() < FirstYear || when->date().year() > LastYear) {
+        row.state = BillRowState::BadYear;
+        row.reason = QStringLiteral("日期的年份必须在%1到%2之间：").arg(FirstYear).arg(LastYear) + quoted(bill.time);
+        return;
+    }
     row.when = *when;
     if (!amount) {
         row.state = BillRowState::BadAmount;
@@ -107,6 +117,14 @@ void BillPlanner::classify(BillSource source, PlannedBillRow &row) const
         return;
     }
     row.cents = BillValues::cents(*amount);
+    // The book takes the amount in fen: 999999999999.995 becomes 1000000000000.00, which it refuses.
+    if (!AmountRange::contains(double(row.cents) / 100.0)) {
+        row.state = BillRowState::BadAmount;
+        row.reason = AmountRange::refusal(bill.amount + QStringLiteral("（按分取整为 ")
+                                          + BillValues::centsText(row.cents) + QStringLiteral("）"));
+        row.cents = 0;
+        return;
+    }
     if (row.cents <= 0) {
         row.state = BillRowState::BadAmount;
         row.reason = QStringLiteral("金额不是正数：") + bill.amount;
@@ -132,6 +150,14 @@ void BillPlanner::classify(BillSource source, PlannedBillRow &row) const
         row.state = BillRowState::Neutral;
         row.reason = billRowStateLabel(BillRowState::Neutral);
     }
+}
+
+void BillPlanner::markShortened(PlannedBillRow &row)
+{
+    if (row.bill.shortened.isEmpty())
+        return;
+    const QString mark = row.bill.shortened.join(QStringLiteral("、")) + QStringLiteral("过长，已截断");
+    row.reason = row.reason.isEmpty() ? mark : row.reason + QStringLiteral("；") + mark;
 }
 
 void BillPlanner::matchRefunds(BillPlan &plan)

@@ -23,6 +23,8 @@ public:
 private:
     void classify(BillSource source, PlannedBillRow &row) const;
     static void matchRefunds(BillPlan &plan);
+    // Tells in the row's reason which of its texts were cut while the bill was read.
+    static void markShortened(PlannedBillRow &row);
 
     NoteRules m_rules;
     KnownCheck m_known;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // One row of a payment service's bill, its texts as the file holds them (blanks and tabs around
 // them taken off). Both services' columns land here under one name.
@@ -19,4 +20,5 @@ struct BillRow
     QString orderNumber; // 交易订单号 / 交易单号
     QString merchantOrderNumber; // 商家订单号 / 商户单号
     QString remark; // 备注
+    QStringList shortened; // the columns whose text was too long and was cut, by the preview's names
 };

@@ -1,5 +1,7 @@
 #include "BillRowCollector.h"
 
+#include "bill/BillValues.h"
+
 bool BillRowCollector::add(const QStringList &cells, int line)
 {
     switch (m_state) {
@@ -17,7 +19,9 @@ bool BillRowCollector::add(const QStringList &cells, int line)
                 m_rows.clear();
                 m_state = State::TooManyRows;
             } else {
-                m_rows.append(m_layout->rowOf(cells, line));
+                BillRow row = m_layout->rowOf(cells, line);
+                m_limits.fit(row);
+                m_rows.append(std::move(row));
             }
             break;
         case BillLayout::RowKind::Skip:
@@ -41,4 +45,20 @@ void BillRowCollector::finish()
         m_state = State::NoHeader;
     else if (m_state == State::Collecting)
         m_state = State::Done;
+}
+
+bool BillRowCollector::wouldTake(const QStringList &cells) const
+{
+    switch (m_state) {
+    case State::SeekingHeader:
+        return BillLayout::fromHeader(cells).has_value();
+    case State::Collecting:
+        return m_layout->kindOf(cells) == BillLayout::RowKind::Data
+            && BillValues::moment(m_layout->rowOf(cells, 0).time).has_value();
+    case State::Done:
+    case State::NoHeader:
+    case State::TooManyRows:
+        break;
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 
 #include "bill/BillLayout.h"
 #include "bill/BillRow.h"
+#include "bill/BillTextLimits.h"
 
 #include <QList>
 #include <QStringList>
@@ -9,7 +10,8 @@
 #include <optional>
 
 // Takes the rows of a file one by one, as either reader finds them: looks for the header among
-// the first rows and keeps every data row after it, up to the end of the data.
+// the first rows and keeps every data row after it, up to the end of the data, its texts cut to
+// what a bill may bring in.
 class BillRowCollector
 {
 public:
@@ -25,6 +27,9 @@ public:
     bool add(const QStringList &cells, int line);
     // Called at the end of the file.
     void finish();
+    // Whether add() would take these cells as the header or as a data row: a reader asks about
+    // text it found inside a single cell.
+    bool wouldTake(const QStringList &cells) const;
 
     State state() const { return m_state; }
     bool failed() const { return m_state == State::NoHeader || m_state == State::TooManyRows; }
@@ -35,5 +40,6 @@ private:
     State m_state = State::SeekingHeader;
     std::optional<BillLayout> m_layout;
     QList<BillRow> m_rows;
+    BillTextLimits m_limits;
     int m_rowsSeen = 0;
 };

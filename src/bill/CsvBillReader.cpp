@@ -3,6 +3,7 @@
 #include "bill/BillMessages.h"
 #include "bill/BillReadControl.h"
 #include "bill/BillRowCollector.h"
+#include "bill/BillTextLimits.h"
 #include "platform/GbkCodec.h"
 
 #include <QFile>
@@ -10,7 +11,7 @@
 
 #include <csv.h>
 
-#include <cstring>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -30,14 +31,58 @@ struct RowSink
     int line = 1; // the line being fed to the parser
     int rowLine = 0; // the line the current row began on
     bool wanted = true;
+    bool fieldEnded = false; // a field ended on the line being fed
+    // A quoted cell that took in rows of the bill: the line its quote opened on, and the first
+    // row it took in.
+    int quoteLine = 0;
+    int swallowedLine = 0;
 };
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The text of a cell, blanks around it taken off, no longer than a cell is kept: a cell of
+// megabytes is never decoded whole.
+QString cellText(const char *data, size_t length)
+{
+    while (length > 0 && isBlank(*data)) {
+        ++data;
+        --length;
+    }
+    while (length > 0 && isBlank(data[length - 1]))
+        --length;
+    // A character takes at most four bytes in UTF-8.
+    const size_t kept = std::min(length, size_t(BillTextLimits::CellChars) * 4);
+    return QString::fromUtf8(data, qsizetype(kept)).trimmed().left(BillTextLimits::CellChars);
+}
+
+// The line's cells as the export would give them, split at every comma: enough to tell whether
+// text inside a quoted cell is a row of the bill.
+QStringList roughCells(const char *data, size_t length)
+{
+    constexpr size_t Enough = 4096;
+    const QString text = QString::fromUtf8(data, qsizetype(std::min(length, Enough)));
+    QStringList cells = text.split(u',');
+    for (QString &cell : cells) {
+        cell = cell.trimmed();
+        if (cell.startsWith(u'"'))
+            cell.remove(0, 1);
+        if (cell.endsWith(u'"'))
+            cell.chop(1);
+        cell = cell.trimmed();
+    }
+    return cells;
+}
 
 void onField(void *data, size_t length, void *context)
 {
     auto *sink = static_cast<RowSink *>(context);
     if (sink->cells.isEmpty())
         sink->rowLine = sink->line;
-    sink->cells.append(QString::fromUtf8(static_cast<const char *>(data), qsizetype(length)).trimmed());
+    sink->fieldEnded = true;
+    sink->cells.append(cellText(static_cast<const char *>(data), length));
 }
 
 void onRowEnd(int, void *context)
@@ -58,7 +103,10 @@ struct ParserDeleter
     }
 };
 
-// Feeds UTF-8 text to the parser line by line, so that every row knows its line.
+// Feeds UTF-8 text to the parser line by line, so that every row knows its line. A line ends at
+// LF, CR LF or CR alone. A quote that opens a cell and is not closed takes every line after it
+// into that cell; a line so taken that is a row of the bill stops the reading, so that no row is
+// lost without a word.
 class LineFeeder
 {
 public:
@@ -72,13 +120,29 @@ public:
         const char *at = utf8.constData();
         const char *end = at + utf8.size();
         while (at < end && m_sink.wanted) {
-            const char *lineEnd = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)));
-            const char *pieceEnd = lineEnd ? lineEnd + 1 : end;
-            if (csv_parse(m_parser.get(), at, size_t(pieceEnd - at), onField, onRowEnd, &m_sink)
-                != size_t(pieceEnd - at))
+            // The LF of a CR LF: its line was counted at the CR.
+            if (m_afterCr && *at == '\n') {
+                if (!parse(at, at + 1))
+                    return false;
+                ++at;
+                m_afterCr = false;
+                continue;
+            }
+            m_afterCr = false;
+            const char *lineBreak = std::find_if(at, end, [](char c) { return c == '\n' || c == '\r'; });
+            const char *pieceEnd = lineBreak == end ? end : lineBreak + 1;
+            if (m_atLineStart) {
+                beginLine(at, size_t(pieceEnd - at));
+                if (!m_sink.wanted)
+                    break;
+            }
+            if (!parse(at, pieceEnd))
                 return false;
-            if (lineEnd)
-                ++m_sink.line;
+            m_atLineStart = lineBreak != end;
+            if (m_atLineStart) {
+                endLine();
+                m_afterCr = *lineBreak == '\r';
+            }
             at = pieceEnd;
         }
         return true;
@@ -87,8 +151,40 @@ public:
     void finish() { csv_fini(m_parser.get(), onField, onRowEnd, &m_sink); }
 
 private:
+    bool parse(const char *from, const char *to)
+    {
+        return csv_parse(m_parser.get(), from, size_t(to - from), onField, onRowEnd, &m_sink) == size_t(to - from);
+    }
+
+    // The parser's own record of whether it is inside a quoted cell.
+    bool inQuotedCell() const { return m_parser->quoted != 0; }
+
+    void beginLine(const char *text, size_t length)
+    {
+        m_quotedAtStart = inQuotedCell();
+        m_sink.fieldEnded = false;
+        if (m_quotedAtStart && m_sink.collector.wouldTake(roughCells(text, length))) {
+            m_sink.quoteLine = m_quoteLine;
+            m_sink.swallowedLine = m_sink.line;
+            m_sink.wanted = false;
+        }
+    }
+
+    void endLine()
+    {
+        // A quoted cell runs on past the line: it opened on this line unless it is the one that
+        // ran into it.
+        if (inQuotedCell() && (!m_quotedAtStart || m_sink.fieldEnded))
+            m_quoteLine = m_sink.line;
+        ++m_sink.line;
+    }
+
     RowSink &m_sink;
     std::unique_ptr<csv_parser, ParserDeleter> m_parser;
+    bool m_atLineStart = true;
+    bool m_afterCr = false;
+    bool m_quotedAtStart = false;
+    int m_quoteLine = 0;
 };
 
 // Bills of WeChat Pay are UTF-8; Alipay's are GBK or GB18030. The first piece decides: a GBK text
@@ -142,6 +238,10 @@ BillReadResult CsvBillReader::read(QFile &file, const QString &path, qint64 size
     }
     if (sink.wanted)
         feeder.finish();
+    if (sink.quoteLine > 0) {
+        result.message = BillMessages::unclosedQuote(path, sink.quoteLine, sink.swallowedLine);
+        return result;
+    }
     sink.collector.finish();
 
     switch (sink.collector.state()) {

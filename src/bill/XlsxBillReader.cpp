@@ -3,6 +3,7 @@
 #include "bill/BillMessages.h"
 #include "bill/BillReadControl.h"
 #include "bill/BillRowCollector.h"
+#include "bill/BillTextLimits.h"
 
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -127,6 +128,15 @@ std::optional<Failure> findFirstSheet(Workbook &workbook, QString &sheetPart)
     });
 }
 
+// Text of a cell as it arrives in pieces, kept no longer than a cell is kept: a string of
+// megabytes, however many cells point to it, costs no more than a short one.
+void appendCellText(QString &text, QStringView piece)
+{
+    const qsizetype room = BillTextLimits::CellChars + 1 - text.size();
+    if (room > 0)
+        text += piece.left(room);
+}
+
 // The workbook's shared strings: the texts of the cells of type "s", by number. The reading of a
 // name (<rPh>) is no part of the text.
 std::optional<Failure> readSharedStrings(Workbook &workbook, QStringList &strings)
@@ -153,7 +163,7 @@ std::optional<Failure> readSharedStrings(Workbook &workbook, QStringList &string
             else if (xml.name() == QStringLiteral("t"))
                 inText = false;
         } else if (xml.isCharacters() && inText) {
-            current += xml.text();
+            appendCellText(current, xml.text());
         }
         return true;
     });
@@ -187,7 +197,7 @@ public:
         if (xml.isEndElement())
             return end(xml);
         if (xml.isCharacters() && m_inValue)
-            m_value += xml.text();
+            appendCellText(m_value, xml.text());
         return true;
     }
 
@@ -238,7 +248,7 @@ private:
         }
         while (m_cells.size() <= m_column)
             m_cells.append(QString());
-        m_cells[m_column] = text.trimmed();
+        m_cells[m_column] = text.trimmed().left(BillTextLimits::CellChars);
     }
 
     static constexpr int MaxColumns = 64;

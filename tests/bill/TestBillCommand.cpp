@@ -2,6 +2,7 @@
 #include "BookDump.h"
 #include "TempHome.h"
 #include "TestBook.h"
+#include "app/AmountRange.h"
 #include "store/PasswordHash.h"
 
 #include <QDir>
@@ -69,6 +70,7 @@ private slots:
     void firstStartMakesTheBook();
     void failuresExitWithAMessage();
     void bookWithAnAccessPassword();
+    void rowsTheBookCannotTakeAreSkippedAndPrintedShort();
 };
 
 void TestBillCommand::dryRunThenImportThenNothingTwice()
@@ -176,6 +178,38 @@ void TestBillCommand::bookWithAnAccessPassword()
     run = runProgram({QStringLiteral("--import-bill"), file}, "Secret\n");
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(book->scalar(QStringLiteral("select count(*) from home_sz")).toInt(), 2);
+}
+
+// One row at the edge of the amounts once rounded, and rows of megabyte texts: the edge row is
+// skipped with its reason and the others imported; nothing printed is longer than the limits.
+void TestBillCommand::rowsTheBookCannotTakeAreSkippedAndPrintedShort()
+{
+    TempHome home;
+    std::unique_ptr<TestBook> book = TestBook::atStartLocation();
+    const QString huge(1 << 20, u'长');
+    QList<Line> lines;
+    for (int n = 0; n < 200; ++n)
+        lines.append({QStringLiteral("2024-01-05 12:00:00"), QStringLiteral("商户消费"), huge, huge,
+                      QStringLiteral("支出"), QStringLiteral("¥1.00"), QStringLiteral("支付成功"),
+                      QStringLiteral("W%1").arg(n)});
+    lines.append({QStringLiteral("2024-01-06 12:00:00"), QStringLiteral("商户消费"), QStringLiteral("店"),
+                  QStringLiteral("货"), QStringLiteral("支出"), QStringLiteral("999999999999.995"),
+                  QStringLiteral("支付成功"), QStringLiteral("EDGE")});
+    const QString file = home.path() + QStringLiteral("/微信账单.xlsx");
+    QVERIFY(BillFiles::writeWeChatXlsx(file, lines));
+
+    const Run run = runProgram({QStringLiteral("--import-bill"), file});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.size(), 202);
+    QVERIFY(run.out.join(u'\n').size() < 202 * 1024);
+    QCOMPARE(run.out.at(200),
+             QStringLiteral("218\t2024-01-06 12:00:00\t支出\t999999999999.995\t消费\t自己\t跳过：")
+                 + AmountRange::refusal(QStringLiteral("999999999999.995（按分取整为 1000000000000.00）"))
+                 + QStringLiteral("\t店\t货"));
+    QCOMPARE(
+        run.out.last(),
+        QStringLiteral("共 201 行：导入 200 行，跳过 1 行（金额无效 1 行）；支出合计 200.00 元，收入合计 0.00 元"));
+    QCOMPARE(book->scalar(QStringLiteral("select count(*) from home_sz")).toInt(), 200);
 }
 
 QTEST_GUILESS_MAIN(TestBillCommand)

@@ -2,13 +2,16 @@
 #include "BookDump.h"
 #include "FileSizeLimit.h"
 #include "TestBook.h"
+#include "app/ProblemReport.h"
 #include "bill/BillImport.h"
 #include "bill/BillPlanner.h"
 #include "bill/BillReader.h"
+#include "bill/BillTextLimits.h"
 #include "store/BillOriginStore.h"
 #include "store/BillRuleStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,6 +112,8 @@ private slots:
     void overlappingBillsAddNothingTwice();
     void failedImportStoresNothing_data();
     void failedImportStoresNothing();
+    void rowsTheBookCannotTakeStayOut();
+    void losingImportOfTheSameBillSaysSo();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -221,6 +226,78 @@ void TestBillImport::failedImportStoresNothing()
     if (fault == Fault::OriginRefused)
         QVERIFY(book.book().connection().execute(QStringLiteral("drop trigger refuse")));
     QCOMPARE(BillImport(book.book()).run(plan), 3);
+}
+
+// A bill made to hurt: 200 rows pointing to one shared string of a megabyte in the three columns
+// that reach the book, an amount that is the limit once rounded, a year no book files. The good
+// rows go in, each growing the book by a few hundred bytes; the others are shown with their reason.
+void TestBillImport::rowsTheBookCannotTakeStayOut()
+{
+    TestBook book(m_dir.filePath(QStringLiteral("hostile")));
+    const QString huge(1 << 20, u'长');
+    QList<Line> lines;
+    for (int n = 0; n < 200; ++n)
+        lines.append({QStringLiteral("2024-01-05 12:00:00"), huge, huge, huge, QStringLiteral("支出"),
+                      QStringLiteral("¥1.00"), QStringLiteral("支付成功"), QStringLiteral("W%1").arg(n)});
+    lines.append({QStringLiteral("2024-01-06 12:00:00"), QStringLiteral("商户消费"), QStringLiteral("店"),
+                  QStringLiteral("货"), QStringLiteral("支出"), QStringLiteral("¥999999999999.995"),
+                  QStringLiteral("支付成功"), QStringLiteral("EDGE")});
+    lines.append({QStringLiteral("0999-01-01 12:00:00"), QStringLiteral("商户消费"), QStringLiteral("店"),
+                  QStringLiteral("货"), QStringLiteral("支出"), QStringLiteral("¥2.00"), QStringLiteral("支付成功"),
+                  QStringLiteral("OLD")});
+    lines.append({QStringLiteral("2024-01-07 12:00:00"), QStringLiteral("商户消费"), QStringLiteral("面馆"),
+                  QStringLiteral("面"), QStringLiteral("支出"), QStringLiteral("¥28.16"), QStringLiteral("支付成功"),
+                  QStringLiteral("GOOD")});
+    QVERIFY(BillFiles::writeWeChatXlsx(file(QStringLiteral("hostile.xlsx")), lines));
+    const qint64 before = QFileInfo(book.path()).size();
+
+    const BillPlan plan = planFor(book.book(), file(QStringLiteral("hostile.xlsx")));
+    QCOMPARE(plan.rows.size(), 203);
+    QCOMPARE(plan.rows.at(200).state, BillRowState::BadAmount);
+    QVERIFY2(plan.rows.at(200).reason.contains(QStringLiteral("按分取整为 1000000000000.00")),
+             qPrintable(plan.rows.at(200).reason));
+    QCOMPARE(plan.rows.at(201).state, BillRowState::BadYear);
+    QVERIFY(plan.rows.at(0).reason.contains(QStringLiteral("过长，已截断")));
+    QCOMPARE(checkedRows(plan), 201);
+    QCOMPARE(BillImport(book.book()).run(plan), 201);
+
+    QCOMPARE(book.scalar(QStringLiteral("select 我的支出 from home_sz where 我的备注='消费'")).toDouble(), 28.16);
+    QCOMPARE(book.scalar(QStringLiteral("select count(*) from home_sz where 我的日期 like '999/%'")).toInt(), 0);
+    const qint64 texts = book.scalar(QStringLiteral("select (select sum(length(cast(我的备注 as blob))) from home_sz)"
+                                                    " + (select sum(length(cast(交易对方 as blob))"
+                                                    " + length(cast(商品 as blob))) from home_bill_origins)"))
+                             .toLongLong();
+    const qint64 grown = QFileInfo(book.path()).size() - before;
+    qInfo("the bill's texts in the book: %lld bytes; the book grew by %lld bytes for 201 entries", texts, grown);
+    // No more characters than the bill's allowance, of three bytes each in UTF-8.
+    QVERIFY(texts <= 3 * (BillTextLimits::BillCharsAhead + 203 * BillTextLimits::BillCharsPerRow));
+    // The book's own indexes keep the note a second time.
+    QVERIFY2(grown < 201 * 4096, qPrintable(QString::number(grown)));
+}
+
+// Two imports of one bill at once, from two windows or a window and a script: both planned the
+// rows as new, the first stored them. The second must say what happened, store nothing and
+// double nothing.
+void TestBillImport::losingImportOfTheSameBillSaysSo()
+{
+    TestBook book(m_dir.filePath(QStringLiteral("twice")));
+    QVERIFY(BillFiles::writeFile(file(QStringLiteral("twice.csv")), BillFiles::alipayCsv(alipayMonth())));
+    const BillPlan first = planFor(book.book(), file(QStringLiteral("twice.csv")));
+    const BillPlan second = planFor(book.book(), file(QStringLiteral("twice.csv")));
+    QCOMPARE(BillImport(book.book()).run(first), 3);
+    const QStringList stored = bookDump(book.path());
+
+    QStringList told;
+    ProblemReport::setReporter([&](const QString &message) { told.append(message); });
+    const std::optional<int> made = BillImport(book.book()).run(second);
+    ProblemReport::setReporter({});
+    QCOMPARE(made, std::nullopt);
+    QCOMPARE(bookDump(book.path()), stored);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QStringLiteral("正同时被另一次导入存入账本")) && told.first().contains(book.path())
+                 && told.first().contains(QStringLiteral("第 26 行"))
+                 && told.first().contains(QStringLiteral("没有重复的记录")),
+             qPrintable(told.first()));
 }
 
 QTEST_GUILESS_MAIN(TestBillImport)

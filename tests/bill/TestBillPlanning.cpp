@@ -73,6 +73,9 @@ private slots:
     void weChatRows();
     void amountsOutsideTheRangeAreRefused_data();
     void amountsOutsideTheRangeAreRefused();
+    void yearsOutsideTheBooksAreRefused_data();
+    void yearsOutsideTheBooksAreRefused();
+    void shortenedTextsAreTold();
     void rowsInTheBookAreKnown();
     void fingerprintsTellRowsApart();
     void bookRulesComeFirst();
@@ -151,6 +154,12 @@ void TestBillPlanning::amountsOutsideTheRangeAreRefused_data()
     QTest::newRow("too long for a double")
         << tooLongForADouble << qint64(-1) << AmountRange::refusal(tooLongForADouble);
     QTest::newRow("exponent") << QStringLiteral("1e309") << qint64(-1) << QStringLiteral("“1e309”");
+    // Below the limit as read, at it once rounded to the fen, which is what the book would store.
+    QTest::newRow("the limit after rounding")
+        << QStringLiteral("999999999999.995") << qint64(-1)
+        << AmountRange::refusal(QStringLiteral("999999999999.995（按分取整为 1000000000000.00）"));
+    QTest::newRow("minus the limit after rounding")
+        << QStringLiteral("-999999999999.995") << qint64(-1) << QStringLiteral("按分取整为 -1000000000000.00");
 }
 
 // Never 0 or infinity in the book: a refused amount is named in the row's reason.
@@ -170,6 +179,55 @@ void TestBillPlanning::amountsOutsideTheRangeAreRefused()
         QCOMPARE(got.cents, cents);
     else // such a row is told apart by its text, having no cents
         QVERIFY(BillFingerprint::keyOf(BillSource::Alipay, bill).contains(amount));
+}
+
+void TestBillPlanning::yearsOutsideTheBooksAreRefused_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("year 1") << QStringLiteral("0001-01-01 10:00:00") << false;
+    QTest::newRow("year 999") << QStringLiteral("0999-01-01") << false;
+    QTest::newRow("1899") << QStringLiteral("1899-12-31 23:59:59") << false;
+    QTest::newRow("1900") << QStringLiteral("1900-01-01 00:00:00") << true;
+    QTest::newRow("2099") << QStringLiteral("2099-12-31 23:59:59") << true;
+    QTest::newRow("2100") << QStringLiteral("2100-01-01 00:00:00") << false;
+    QTest::newRow("9999") << QStringLiteral("9999/12/31 8:00") << false;
+    QTest::newRow("9999 as a spreadsheet day") << QStringLiteral("2958465.5") << false;
+}
+
+// A book files entries by their year; a bill's year outside the years the book takes is refused
+// with the row, as an entry typed on a phone is.
+void TestBillPlanning::yearsOutsideTheBooksAreRefused()
+{
+    QFETCH(QString, time);
+    QFETCH(bool, taken);
+    const BillRow bill = row(1, QStringLiteral("餐饮美食"), QStringLiteral("面馆"), QStringLiteral("支出"),
+                             QStringLiteral("12"), QStringLiteral("交易成功"), QString(), QString(), time);
+    const BillPlan plan = BillPlanner(NoteRules(), nullptr).plan(BillSource::Alipay, {bill}, QStringLiteral("妈妈"));
+    const PlannedBillRow &got = plan.rows.first();
+    QCOMPARE(got.checked, taken);
+    if (taken)
+        return;
+    QCOMPARE(got.state, BillRowState::BadYear);
+    QVERIFY(!got.checkable());
+    QCOMPARE(got.reason, QStringLiteral("日期的年份必须在1900到2099之间：“") + time + QStringLiteral("”"));
+    QCOMPARE(BillSummary::skipReason(got), QStringLiteral("日期超出范围"));
+}
+
+// Texts cut while the bill was read are named in the row's reason, beside why it is skipped.
+void TestBillPlanning::shortenedTextsAreTold()
+{
+    BillRow bought = row(1, QStringLiteral("餐饮美食"), QStringLiteral("面馆"), QStringLiteral("支出"),
+                         QStringLiteral("12"), QStringLiteral("交易成功"));
+    bought.shortened = QStringList{QStringLiteral("交易对方"), QStringLiteral("商品")};
+    BillRow neutral = row(2, QStringLiteral("投资理财"), QStringLiteral("余额宝"), QStringLiteral("不计收支"),
+                          QStringLiteral("5"), QStringLiteral("交易成功"));
+    neutral.shortened = QStringList{QStringLiteral("备注")};
+    const BillPlan plan =
+        BillPlanner(NoteRules(), nullptr).plan(BillSource::Alipay, {bought, neutral}, QStringLiteral("妈妈"));
+    QVERIFY(plan.rows.at(0).checked);
+    QCOMPARE(plan.rows.at(0).reason, QStringLiteral("交易对方、商品过长，已截断"));
+    QCOMPARE(plan.rows.at(1).reason, QStringLiteral("不计收支；备注过长，已截断"));
 }
 
 void TestBillPlanning::weChatRows()

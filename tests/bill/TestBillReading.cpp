@@ -2,6 +2,7 @@
 #include "bill/BillReadControl.h"
 #include "bill/BillReader.h"
 #include "bill/BillRowCollector.h"
+#include "bill/BillTextLimits.h"
 #include "bill/BillValues.h"
 
 #include <QFile>
@@ -35,6 +36,31 @@ QList<Line> sampleLines(bool weChat)
     };
 }
 
+// Eight plain WeChat Pay rows, the n-th bought at shop n for n yuan; in the CSV export the first
+// is on line 18.
+QList<Line> eightRows()
+{
+    QList<Line> lines;
+    for (int n = 1; n <= 8; ++n)
+        lines.append({QStringLiteral("2024-01-0%1 12:00:00").arg(n), QStringLiteral("商户消费"),
+                      QStringLiteral("店%1").arg(n), QStringLiteral("货%1").arg(n), QStringLiteral("支出"),
+                      QStringLiteral("¥%1.00").arg(n)});
+    return lines;
+}
+
+// The characters of every text of the rows.
+qint64 textOf(const QList<BillRow> &rows)
+{
+    qint64 chars = 0;
+    for (const BillRow &row : rows) {
+        for (const QString *text :
+             {&row.time, &row.direction, &row.amount, &row.category, &row.counterparty, &row.account, &row.goods,
+              &row.method, &row.status, &row.orderNumber, &row.merchantOrderNumber, &row.remark})
+            chars += text->size();
+    }
+    return chars;
+}
+
 } // namespace
 
 class TestBillReading : public QObject
@@ -46,6 +72,10 @@ private slots:
     void refusesWhatIsNoBill_data();
     void refusesWhatIsNoBill();
     void refusesTooLargeAndTooLongFiles();
+    void quoteThatTakesInRowsIsRefused_data();
+    void quoteThatTakesInRowsIsRefused();
+    void longTextsAreCutAndMarked_data();
+    void longTextsAreCutAndMarked();
     void stopsWhenCancelled();
     void amountsAndTimes_data();
     void amountsAndTimes();
@@ -71,12 +101,19 @@ void TestBillReading::readsEveryLayout_data()
     QVERIFY(BillFiles::writeFile(path(QStringLiteral("wechat-nobom.csv")), BillFiles::weChatCsv(weChat, false)));
     QVERIFY(BillFiles::writeWeChatXlsx(path(QStringLiteral("wechat.xlsx")), weChat));
     QVERIFY(BillFiles::writeWeChatXlsx(path(QStringLiteral("wechat18.xlsx")), weChat, 18));
+    // Lines ended by CR alone, as old Mac programs save them.
+    QVERIFY(BillFiles::writeFile(path(QStringLiteral("alipay-cr.csv")),
+                                 BillFiles::alipayCsv(alipay).replace("\r\n", "\r")));
+    QVERIFY(
+        BillFiles::writeFile(path(QStringLiteral("wechat-cr.csv")), BillFiles::weChatCsv(weChat).replace('\n', '\r')));
 
     QTest::newRow("Alipay, GBK") << path(QStringLiteral("alipay.csv")) << false << 26;
     QTest::newRow("Alipay, GB18030") << path(QStringLiteral("alipay18030.csv")) << false << 26;
     QTest::newRow("Alipay, older layout") << path(QStringLiteral("alipay-old.csv")) << false << 3;
     QTest::newRow("WeChat CSV") << path(QStringLiteral("wechat.csv")) << true << 18;
     QTest::newRow("WeChat CSV without mark") << path(QStringLiteral("wechat-nobom.csv")) << true << 18;
+    QTest::newRow("Alipay, CR line ends") << path(QStringLiteral("alipay-cr.csv")) << false << 26;
+    QTest::newRow("WeChat CSV, CR line ends") << path(QStringLiteral("wechat-cr.csv")) << true << 18;
     QTest::newRow("WeChat XLSX") << path(QStringLiteral("wechat.xlsx")) << true << 18;
     QTest::newRow("WeChat XLSX, header on 18") << path(QStringLiteral("wechat18.xlsx")) << true << 19;
 }
@@ -173,6 +210,125 @@ void TestBillReading::refusesTooLargeAndTooLongFiles()
     QCOMPARE(result.outcome, BillReadResult::Outcome::Failed);
     QVERIFY2(result.message.contains(QStringLiteral("超过 100000 行")), qPrintable(result.message));
     QVERIFY(result.rows.isEmpty());
+}
+
+void TestBillReading::quoteThatTakesInRowsIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("lastLine"); // the line of the last row read; 0: the file is refused
+    QTest::addColumn<QString>("says");
+
+    const auto withGoods = [](int row, const QString &goods) {
+        QList<Line> lines = eightRows();
+        lines[row - 1].goods = goods;
+        return lines;
+    };
+    // The third row's goods open a quote; the bill writer quotes no such cell, so it is put in
+    // by hand.
+    const QByteArray open = BillFiles::weChatCsv(withGoods(3, QStringLiteral("OPEN"))).replace("OPEN", "\"牛肉面");
+    QTest::newRow("never closed") << open << 0 << QStringLiteral("第 20 行有一个没有配对的引号（\"），从第 21 行起");
+    QTest::newRow("never closed, CR line ends") << QByteArray(open).replace('\n', '\r') << 0
+                                                << QStringLiteral("第 20 行有一个没有配对的引号（\"），从第 21 行起");
+    QTest::newRow("never closed, CR LF line ends")
+        << QByteArray(open).replace("\n", "\r\n") << 0
+        << QStringLiteral("第 20 行有一个没有配对的引号（\"），从第 21 行起");
+    // The sixth row's amount is quoted ("¥1,234.56"): its first quote closes the open one.
+    QList<Line> closedLater = withGoods(3, QStringLiteral("OPEN"));
+    closedLater[5].amount = QStringLiteral("¥1,234.56");
+    QTest::newRow("closed rows later") << BillFiles::weChatCsv(closedLater).replace("OPEN", "\"牛肉面") << 0
+                                       << QStringLiteral("第 20 行");
+    QTest::newRow("opened before the header") << BillFiles::weChatCsv(eightRows()).replace("共8笔记录,", "\"共8笔记录,")
+                                              << 0 << QStringLiteral("第 7 行有一个没有配对的引号（\"），从第 17 行起");
+    // What a quote may take in without loss: a cell of two lines, and the rest of the last line.
+    QTest::newRow("a cell of two lines") << BillFiles::weChatCsv(withGoods(3, QStringLiteral("双人餐\n含饮料"))) << 26
+                                         << QString();
+    QByteArray openAtTheEnd = BillFiles::weChatCsv(eightRows());
+    openAtTheEnd.chop(2); // the last row's remark "/" and its line break
+    QTest::newRow("open in the last row's last cell") << openAtTheEnd + "\"/\n" << 25 << QString();
+}
+
+// A quote opened and not closed must not make rows vanish into one cell: either every row is
+// read, or the file is refused naming the line of the quote and the first row it took in.
+void TestBillReading::quoteThatTakesInRowsIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, lastLine);
+    QFETCH(QString, says);
+    const QString file = path(QStringLiteral("quote.csv"));
+    QVERIFY(BillFiles::writeFile(file, bytes));
+    const BillReadResult result = BillReader::read(file);
+    if (lastLine == 0) {
+        QCOMPARE(result.outcome, BillReadResult::Outcome::Failed);
+        QVERIFY(result.rows.isEmpty());
+        QVERIFY2(result.message.contains(QStringLiteral("“") + file + QStringLiteral("”")), qPrintable(result.message));
+        QVERIFY2(result.message.contains(says), qPrintable(result.message));
+        return;
+    }
+    QVERIFY2(result.isRead(), qPrintable(result.message));
+    QCOMPARE(result.rows.size(), 8);
+    QCOMPARE(result.rows.last().line, lastLine);
+    QCOMPARE(result.rows.last().amount, QStringLiteral("¥8.00"));
+}
+
+void TestBillReading::longTextsAreCutAndMarked_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("length"); // of the long text
+
+    // The same long text in three columns of every row: in a workbook it is one shared string.
+    const auto longRows = [](int rows, int length) {
+        const QString text(length, u'长');
+        QList<Line> lines;
+        for (int n = 0; n < rows; ++n) {
+            lines.append({QStringLiteral("2024-01-05 12:00:00"), text, text, text, QStringLiteral("支出"),
+                          QStringLiteral("¥1.00"), QStringLiteral("支付成功"), QStringLiteral("W%1").arg(n)});
+        }
+        return lines;
+    };
+    const QString sheet = path(QStringLiteral("long.xlsx"));
+    const QString csv = path(QStringLiteral("long.csv"));
+    QVERIFY(BillFiles::writeWeChatXlsx(sheet, longRows(200, 1 << 20)));
+    QVERIFY(BillFiles::writeFile(csv, BillFiles::weChatCsv(longRows(40, 20000))));
+    QTest::newRow("workbook, 200 rows of one 1 MB string") << sheet << 200 << (1 << 20);
+    QTest::newRow("CSV, 40 rows of 20,000 characters") << csv << 40 << 20000;
+    // Rows just under the limits: nothing is cut until the bill's allowance runs out.
+    const QString under = path(QStringLiteral("under.csv"));
+    QVERIFY(BillFiles::writeFile(under, BillFiles::weChatCsv(longRows(3, BillTextLimits::NoteChars))));
+    QTest::newRow("CSV, texts just under the limits") << under << 3 << BillTextLimits::NoteChars;
+}
+
+void TestBillReading::longTextsAreCutAndMarked()
+{
+    QFETCH(QString, file);
+    QFETCH(int, rows);
+    QFETCH(int, length);
+    const BillReadResult result = BillReader::read(file);
+    QVERIFY2(result.isRead(), qPrintable(result.message));
+    QCOMPARE(result.rows.size(), rows);
+    // The whole bill keeps no more than its allowance, however long its texts.
+    QVERIFY(textOf(result.rows)
+            <= BillTextLimits::BillCharsAhead + qint64(rows) * BillTextLimits::BillCharsPerRow + 12 * rows);
+    for (const BillRow &row : result.rows) {
+        // What the import needs is never cut.
+        QCOMPARE(row.time, QStringLiteral("2024-01-05 12:00:00"));
+        QCOMPARE(row.amount, QStringLiteral("¥1.00"));
+        QVERIFY(row.category.size() <= BillTextLimits::NoteChars);
+        QVERIFY(row.counterparty.size() <= BillTextLimits::NameChars);
+        QVERIFY(row.goods.size() <= BillTextLimits::NameChars);
+    }
+    const BillRow &first = result.rows.first();
+    if (length <= BillTextLimits::NoteChars) {
+        QCOMPARE(first.goods, QString(length, u'长'));
+        QVERIFY(first.shortened.isEmpty());
+        return;
+    }
+    // The first rows spend what the bill has ahead: their texts are cut at the column's limit.
+    QCOMPARE(first.category, QString(BillTextLimits::NoteChars - 1, u'长') + QChar(0x2026));
+    QCOMPARE(first.counterparty, QString(BillTextLimits::NameChars - 1, u'长') + QChar(0x2026));
+    QCOMPARE(first.shortened,
+             QStringList({QStringLiteral("分类"), QStringLiteral("交易对方"), QStringLiteral("商品")}));
+    QVERIFY(result.rows.last().shortened.contains(QStringLiteral("商品")));
 }
 
 void TestBillReading::stopsWhenCancelled()
