@@ -9,9 +9,7 @@
 #include "app/Settings.h"
 #include "session/Session.h"
 #include "store/BookDatabase.h"
-#include "store/EntryStore.h"
-#include "store/Transaction.h"
-#include "store/UsageCounters.h"
+#include "store/EntryWriter.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/OverviewPanel.h"
 #include "ui/main/RecordList.h"
@@ -31,7 +29,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 #include <vector>
 
 using namespace BenchBooks;
@@ -244,31 +241,18 @@ void benchmark(int entries, const Book &empty)
              QStringLiteral(
                  "select 我的年, sum(我的支出), sum(我的收入) from home_sz group by 我的年 order by 我的年 desc")}));
 
-    // Saving an entry with its counters, then taking it out again so that the cached book keeps
-    // its size: once with every write committed by itself, once as one transaction as the editor
-    // saves. The difference is the disk syncs of the separate commits.
-    const auto saveAndRemove = [&](bool oneTransaction) {
-        return timeIt(
-            [&] {
-                std::optional<Transaction> transaction;
-                if (oneTransaction)
-                    transaction.emplace(w.book.connection());
-                EntryStore store(w.book);
-                const QDateTime when(QDate(2026, 12, 1), QTime(8, 0));
-                const qint64 number = store.insert(EntryKind::Expense, 12.5, when, QStringLiteral("早饭"),
-                                                   QStringLiteral("妈妈"));
-                UsageCounters counters(w.book);
-                counters.countAmount(EntryKind::Expense, 12.5);
-                counters.countEvent(EntryKind::Expense, QStringLiteral("早饭"));
-                counters.countPerson(QStringLiteral("妈妈"));
-                if (transaction)
-                    transaction->commit();
-                store.remove(number);
-            },
-            15);
-    };
-    std::printf("%-34s %12.1f %14s\n", "save+remove, commit per write", saveAndRemove(false), "-");
-    std::printf("%-34s %12.1f %14s\n", "save+remove, one transaction", saveAndRemove(true), "-");
+    // Saving an entry with its counters as the editor does (one transaction), then taking it out
+    // again so that the cached book keeps its size.
+    const double saveAndRemove = timeIt(
+        [&] {
+            EntryWriter writer(w.book);
+            const QDateTime when(QDate(2026, 12, 1), QTime(8, 0));
+            const qint64 number =
+                writer.add(TypedEntry{EntryKind::Expense, 12.5, when, QStringLiteral("早饭"), QStringLiteral("妈妈")});
+            writer.remove(number);
+        },
+        15);
+    std::printf("%-34s %12.1f %14s\n", "save+remove, one transaction", saveAndRemove, "-");
 
     std::fflush(stdout);
     QProcess measure;

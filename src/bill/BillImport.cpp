@@ -3,23 +3,21 @@
 #include "app/ProblemReport.h"
 #include "store/BillOriginStore.h"
 #include "store/BookDatabase.h"
-#include "store/EntryBatch.h"
-#include "store/Transaction.h"
+#include "store/EntryWriter.h"
 
 BillImport::BillImport(BookDatabase &book) : m_book(book)
 { }
 
 std::optional<int> BillImport::run(const BillPlan &plan)
 {
-    if (!m_book.ensureOpen())
-        return std::nullopt;
-    Transaction transaction(m_book.connection());
-    if (!transaction.isActive())
+    // The entries, their counters and where each row came from are one action.
+    EntryWriter writer(m_book);
+    EntryWriter::Batch entries(writer);
+    if (!entries.isActive())
         return std::nullopt;
     BillOriginStore origins(m_book);
     if (storedMeanwhile(origins, plan))
         return std::nullopt;
-    EntryBatch entries(m_book);
     int made = 0;
     for (int i = 0; i < plan.rows.size(); ++i) {
         const PlannedBillRow &row = plan.rows.at(i);
@@ -40,7 +38,7 @@ std::optional<int> BillImport::run(const BillPlan &plan)
                 return std::nullopt;
         }
     }
-    if (!entries.finish() || !transaction.commit())
+    if (!entries.commit())
         return std::nullopt;
     return made;
 }

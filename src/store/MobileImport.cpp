@@ -3,7 +3,7 @@
 #include "app/AmountReader.h"
 #include "app/DateTexts.h"
 #include "store/BookDatabase.h"
-#include "store/Transaction.h"
+#include "store/EntryWriter.h"
 
 MobileImport::MobileImport(BookDatabase &book) : m_book(book)
 { }
@@ -15,6 +15,7 @@ EntryValues MobileImport::valuesOf(const MobileImportRow &row, const QString &pe
     const bool income = row.kind == QStringLiteral("收入");
 
     EntryValues values;
+    values.kind = income ? EntryKind::Income : EntryKind::Expense;
     values.keys = dateKeysOf(moment);
     // The day of the entry, the time of the import.
     values.dateText = values.keys.day + u' ' + timeStampText(importTime, true);
@@ -49,15 +50,11 @@ bool MobileImport::run(const QList<MobileImportRow> &rows, const QString &person
             *refusal = refused;
         return false;
     }
-    if (!m_book.ensureOpen())
-        return false;
-    Transaction transaction(m_book.connection());
-    if (!transaction.isActive())
-        return false;
-    EntryStore store(m_book);
+    EntryWriter writer(m_book, EntryWriter::Counting::None);
+    EntryWriter::Batch batch(writer);
     for (const MobileImportRow &row : rows) {
-        if (store.insert(valuesOf(row, person, importTime)) <= 0)
+        if (batch.add(valuesOf(row, person, importTime)) <= 0)
             return false;
     }
-    return transaction.commit();
+    return batch.commit();
 }

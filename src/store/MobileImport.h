@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/EntryStore.h"
+#include "store/EntryValues.h"
 
 #include <QDateTime>
 #include <QList>
@@ -17,8 +17,8 @@ struct MobileImportRow
     QString description; // stored as the note as it is
 };
 
-// Writes downloaded mobile entries into the current book as ordinary entries. An import is one
-// transaction: every row is stored, or, when the engine refuses one, none, so that the user can
+// Writes downloaded mobile entries into the current book as ordinary entries, through one batch of
+// EntryWriter: every row is stored, or, when the engine refuses one, none, so that the user can
 // simply import again. Usage counters are not touched: the entries were not typed here.
 class MobileImport
 {

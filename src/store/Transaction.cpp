@@ -2,9 +2,17 @@
 
 #include "store/DbConnection.h"
 
+namespace {
+const QString Savepoint = QStringLiteral("action");
+} // namespace
+
 Transaction::Transaction(DbConnection &connection) : m_connection(connection)
 {
-    m_active = m_connection.isOpen() && m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!m_connection.isOpen())
+        return;
+    m_nested = m_connection.inTransaction();
+    m_active = m_connection.execute(m_nested ? QStringLiteral("SAVEPOINT ") + Savepoint
+                                             : QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 Transaction::~Transaction()
@@ -16,7 +24,7 @@ bool Transaction::commit()
 {
     if (!m_active)
         return false;
-    if (!m_connection.execute(QStringLiteral("COMMIT"))) {
+    if (!m_connection.execute(m_nested ? QStringLiteral("RELEASE ") + Savepoint : QStringLiteral("COMMIT"))) {
         rollback();
         return false;
     }
@@ -30,6 +38,12 @@ void Transaction::rollback()
         return;
     m_active = false;
     // After a full disk or an I/O error the engine may have rolled back already.
-    if (m_connection.inTransaction())
+    if (!m_connection.inTransaction())
+        return;
+    if (m_nested) {
+        m_connection.execute(QStringLiteral("ROLLBACK TO ") + Savepoint);
+        m_connection.execute(QStringLiteral("RELEASE ") + Savepoint);
+    } else {
         m_connection.execute(QStringLiteral("ROLLBACK"));
+    }
 }

@@ -5,6 +5,8 @@ class DbConnection;
 // One user action as one transaction: begun at once (BEGIN IMMEDIATE, so a book held by another
 // program is found before anything is written), committed only by commit(), and rolled back when
 // it goes out of scope without that, so that either every write of the action is stored or none.
+// Begun inside a transaction the caller already holds, it is a part of that one (a savepoint):
+// undone alone when it is not committed, stored when the caller's is.
 class Transaction
 {
 public:
@@ -22,4 +24,5 @@ private:
 
     DbConnection &m_connection;
     bool m_active = false;
+    bool m_nested = false;
 };

@@ -15,10 +15,8 @@
 #include "store/BookDatabase.h"
 #include "store/BookSnapshot.h"
 #include "store/BookTemplate.h"
-#include "store/EntryBatch.h"
 #include "store/EntryWriter.h"
 #include "store/ExitBackup.h"
-#include "store/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,13 +61,13 @@ int init(LedgerApp &app, int entries, int noteChars)
     book.setFile(BookFile);
     if (!book.ensureOpen())
         return 1;
-    Transaction transaction(book.connection());
-    EntryBatch batch(book);
+    EntryWriter writer(book);
+    EntryWriter::Batch batch(writer);
     for (int i = 0; i < entries; ++i) {
         if (batch.add(entry(i, noteChars)) <= 0)
             return 1;
     }
-    return batch.finish() && transaction.commit() ? 0 : 1;
+    return batch.commit() ? 0 : 1;
 }
 
 int save(LedgerApp &app, int count, int noteChars)

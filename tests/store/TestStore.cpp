@@ -4,9 +4,8 @@
 #include "TestBook.h"
 #include "app/AmountRange.h"
 #include "store/BookTemplate.h"
-#include "store/EntryBatch.h"
-#include "store/EntryStore.h"
 #include "store/EntryWriter.h"
+#include "store/Transaction.h"
 #include "store/UsageCounters.h"
 #include "ui/common/BookAccess.h"
 
@@ -47,6 +46,7 @@ private slots:
     void peopleByUse();
     void eventsByUseStopsAtTheLimit();
     void batchCountsAsEntryByEntry();
+    void writerJoinsTheCallersTransaction();
     void damagedBookIsReportedAndLeftAlone();
     void foreignDatabaseIsNotABook();
 
@@ -120,11 +120,14 @@ void TestStore::incomeAmountsCountAsText()
 void TestStore::emptyPersonAndNote()
 {
     TestBook book(m_dir.filePath(QStringLiteral("unknown")));
-    EntryStore(book.book()).insert(EntryKind::Income, 100, May8, QString(), QString());
+    EntryWriter(book.book()).add(TypedEntry{EntryKind::Income, 100, May8, QString(), QString()});
     QCOMPARE(book.scalar(QStringLiteral("select 我的操作员 from home_sz")).toString(), QStringLiteral("未知"));
     QCOMPARE(book.scalar(QStringLiteral("select 我的备注 from home_sz")).toString(), QString());
     QVERIFY(!book.scalar(QStringLiteral("select 我的备注 from home_sz")).isNull());
-    QCOMPARE(EntryStore::personOrUnknown(QString()), QStringLiteral("未知"));
+    // "未知" is counted; an empty note counts no event.
+    QCOMPARE(book.scalar(QStringLiteral("select 操作员点击数 from home_names where 操作员名字='未知'")).toInt(), 1);
+    QCOMPARE(book.scalar(QStringLiteral("select count(*) from home_cysr")).toInt(), 0);
+    QCOMPARE(personOrUnknown(QString()), QStringLiteral("未知"));
 }
 
 void TestStore::notesAreNormalised()
@@ -147,17 +150,18 @@ void TestStore::quotesPercentAndMarkupStayExact()
     for (const QString &note : notes)
         numbers.append(book.add(EntryKind::Expense, 5, May8, note, note.left(10)));
 
-    EntryStore store(book.book());
-    QVERIFY(store.update(numbers[3], EntryKind::Expense, 6, May8, QStringLiteral("it's \"quoted\""),
-                         QStringLiteral("O'Brien")));
+    QVERIFY(EntryWriter(book.book())
+                .modify(numbers[3],
+                        {EntryKind::Expense, 6, May8, QStringLiteral("it's \"quoted\""), QStringLiteral("O'Brien")}));
+    EntryQueries &entries = book.book().queries();
     for (int i = 0; i < 3; ++i) {
-        const auto row = store.load(numbers[i]);
+        const auto row = entries.entry(numbers[i]);
         QVERIFY(row);
         QCOMPARE(row->note, notes[i]);
         QCOMPARE(row->expense, 5.0);
     }
-    QCOMPARE(store.load(numbers[3])->note, QStringLiteral("it's \"quoted\""));
-    QCOMPARE(store.load(numbers[3])->person, QStringLiteral("O'Brien"));
+    QCOMPARE(entries.entry(numbers[3])->note, QStringLiteral("it's \"quoted\""));
+    QCOMPARE(entries.entry(numbers[3])->person, QStringLiteral("O'Brien"));
 
     UsageCounters counters(book.book());
     counters.countPerson(QStringLiteral("O'Brien"));
@@ -172,10 +176,10 @@ void TestStore::updateRewritesAndKeepsTheTime()
 {
     TestBook book(m_dir.filePath(QStringLiteral("update")));
     const qint64 number = book.add(EntryKind::Expense, 30, May8, QStringLiteral("午饭"), QStringLiteral("爸爸"));
-    EntryStore store(book.book());
+    EntryWriter writer(book.book());
     const QDateTime moved(QDate(2012, 6, 1), QTime(14, 3, 9));
-    QVERIFY(store.update(number, EntryKind::Income, 200, moved, QStringLiteral("奖金"), QStringLiteral("妈妈")));
-    const auto row = store.load(number);
+    QVERIFY(writer.modify(number, {EntryKind::Income, 200, moved, QStringLiteral("奖金"), QStringLiteral("妈妈")}));
+    const auto row = book.book().queries().entry(number);
     QVERIFY(row);
     QCOMPARE(row->dateText, QStringLiteral("2012/06/01 14:03:09"));
     QCOMPARE(row->income, 200.0);
@@ -186,14 +190,17 @@ void TestStore::updateRewritesAndKeepsTheTime()
         book.scalar(QStringLiteral("select 我的月 || '|' || 我的日 || '|' || 我的年 || '|' || 我的时间 from home_sz"))
             .toString(),
         QStringLiteral("2012/06|2012/06/01|2012|2012-06-01 00:00:00"));
-    QVERIFY(!store.load(number + 100));
+    QCOMPARE(book.book().queries().entry(number + 100)->number, 0);
+    // Rewritten entries are counted again.
+    QCOMPARE(book.scalar(QStringLiteral("select 收入事件点击数 from home_cysr where 常用收入事件='奖金'")).toInt(), 1);
 
-    // An entry that is gone is not "saved".
+    // An entry that is gone is not "saved", and nothing of it is counted.
     ScriptedDialogs dialogs;
     dialogs.answerOk();
-    QVERIFY(!store.update(number + 100, EntryKind::Expense, 1, moved, QString(), QString()));
+    QVERIFY(!writer.modify(number + 100, {EntryKind::Expense, 1, moved, QStringLiteral("幽灵"), QString()}));
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.last().text, QStringLiteral("要修改的记录已不存在: ") + book.path());
+    QCOMPARE(book.scalar(QStringLiteral("select count(*) from home_cyzc")).toInt(), 0);
 }
 
 void TestStore::overLongPersonIsRefusedByTheEngine()
@@ -240,11 +247,11 @@ void TestStore::deletedNumbersAreNotReused()
     TestBook book(m_dir.filePath(QStringLiteral("numbers")));
     QCOMPARE(book.add(EntryKind::Expense, 1, May8), 1);
     QCOMPARE(book.add(EntryKind::Expense, 2, May8), 2);
-    EntryStore store(book.book());
-    QVERIFY(store.remove(2));
+    EntryWriter writer(book.book());
+    QVERIFY(writer.remove(2));
     QCOMPARE(book.add(EntryKind::Expense, 3, May8), 3);
-    QVERIFY(store.remove(3));
-    QVERIFY(store.remove(1));
+    QVERIFY(writer.remove(3));
+    QVERIFY(writer.remove(1));
     QCOMPARE(book.add(EntryKind::Expense, 4, May8), 4);
 }
 
@@ -305,15 +312,44 @@ void TestStore::batchCountsAsEntryByEntry()
         QVERIFY(writer.add(entry) > 0);
 
     TestBook batched(m_dir.filePath(QStringLiteral("batched")));
-    QVERIFY(batched.book().connection().execute(QStringLiteral("BEGIN")));
-    EntryBatch batch(batched.book());
+    EntryWriter batchWriter(batched.book());
+    EntryWriter::Batch batch(batchWriter);
     for (const TypedEntry &entry : entries)
         QVERIFY(batch.add(entry) > 0);
-    QVERIFY(batch.finish());
-    QVERIFY(batched.book().connection().execute(QStringLiteral("COMMIT")));
+    QVERIFY(batch.commit());
 
     QCOMPARE(bookDump(batched.path()), bookDump(oneByOne.path()));
     QCOMPARE(batched.scalar(QStringLiteral("select 操作员点击数 from home_names where 操作员名字='Mum'")).toInt(), 3);
+}
+
+void TestStore::writerJoinsTheCallersTransaction()
+{
+    ScriptedDialogs dialogs;
+    TestBook book(m_dir.filePath(QStringLiteral("joined")));
+    DbConnection &connection = book.book().connection();
+    const QString name51(51, QChar(u'名'));
+    {
+        Transaction outer(connection);
+        EntryWriter writer(book.book());
+        QVERIFY(writer.add({EntryKind::Expense, 1, May8, QStringLiteral("早饭"), QStringLiteral("妈妈")}) > 0);
+        // A refused entry is taken back alone, with its counters; the caller's transaction goes on.
+        dialogs.answerOk();
+        QCOMPARE(writer.add({EntryKind::Expense, 2, May8, QStringLiteral("午饭"), name51}), 0);
+        QVERIFY(connection.inTransaction());
+        QVERIFY(outer.commit());
+    }
+    {
+        Transaction outer(connection);
+        QVERIFY(EntryWriter(book.book()).add({EntryKind::Expense, 3, May8, QStringLiteral("晚饭"), QString()}) > 0);
+        // Not committed: nothing of it is kept.
+    }
+    QVERIFY(!connection.inTransaction());
+    QCOMPARE(book.scalar(QStringLiteral("select group_concat(我的备注) from home_sz")).toString(),
+             QStringLiteral("早饭"));
+    QCOMPARE(book.scalar(QStringLiteral("select group_concat(常用支出事件) from home_cyzc")).toString(),
+             QStringLiteral("早饭"));
+    QCOMPARE(book.scalar(QStringLiteral("select group_concat(操作员名字) from home_names")).toString(),
+             QStringLiteral("妈妈"));
 }
 
 void TestStore::damagedBookIsReportedAndLeftAlone()

@@ -2,7 +2,7 @@
 
 #include "app/StoragePaths.h"
 #include "store/BookTemplate.h"
-#include "store/EntryStore.h"
+#include "store/EntryWriter.h"
 
 #include <QDir>
 
@@ -38,7 +38,18 @@ void TestBook::create(const QString &fileName)
 
 qint64 TestBook::add(EntryKind kind, double amount, const QDateTime &when, const QString &note, const QString &person)
 {
-    return EntryStore(*m_book).insert(kind, amount, when, note, person);
+    return EntryWriter(*m_book, EntryWriter::Counting::None).add(TypedEntry{kind, amount, when, note, person});
+}
+
+qint64 TestBook::addOutOfRange(EntryKind kind, double amount, const QDateTime &when)
+{
+    const qint64 number = add(kind, 0, when);
+    const QString column = kind == EntryKind::Expense ? QStringLiteral("我的支出") : QStringLiteral("我的收入");
+    if (number <= 0
+        || !m_book->connection().execute(QStringLiteral("update home_sz set %1 = ?1 where 我的编号 = ?2").arg(column),
+                                         {amount, number}))
+        return 0;
+    return number;
 }
 
 QVariant TestBook::scalar(const QString &sql, const QVariantList &values)

@@ -23,9 +23,13 @@ public:
     BookDatabase &book() { return *m_book; }
     QString path() const { return m_book->path(); }
 
-    // Appends an entry directly (with the derived columns as the program writes them).
+    // Appends an entry as the program writes one, without counting its uses.
     qint64 add(EntryKind kind, double amount, const QDateTime &when, const QString &note = QString(),
                const QString &person = QStringLiteral("自己"));
+
+    // Appends an entry with an amount that no way in takes any more, as older versions and hands
+    // let them in.
+    qint64 addOutOfRange(EntryKind kind, double amount, const QDateTime &when);
 
     // One value of the first row of a query on the book (for checks).
     QVariant scalar(const QString &sql, const QVariantList &values = {});

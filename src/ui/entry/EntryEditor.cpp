@@ -6,7 +6,6 @@
 #include "app/LedgerApp.h"
 #include "app/TextHelpers.h"
 #include "store/BookDatabase.h"
-#include "store/EntryStore.h"
 #include "store/EntryWriter.h"
 #include "store/UsageCounters.h"
 #include "ui/common/Dialogs.h"
@@ -284,8 +283,11 @@ void EntryEditor::fillPeople()
 
 void EntryEditor::loadEntry()
 {
-    const std::optional<EntryRow> row = EntryStore(m_book).load(m_entryNumber);
-    if (!row)
+    if (!m_book.ensureOpen())
+        return;
+    // An entry deleted meanwhile reads as an empty row: the window stays as it is.
+    const std::optional<EntryRow> row = m_book.queries().entry(m_entryNumber);
+    if (!row || row->number == 0)
         return;
     m_personBox->setEditText(row->person);
     const bool expense = isNonZeroAmount(row->expense);
@@ -346,7 +348,7 @@ void EntryEditor::onOk()
     m_noteBox->setPlainText(note);
     const EntryKind kind = this->kind();
     const QDateTime when = m_datePicker->dateTime();
-    const QString person = EntryStore::personOrUnknown(m_personBox->currentText());
+    const QString person = personOrUnknown(m_personBox->currentText());
 
     // The entry and its counters are stored together or not at all. On a failure the engine has
     // told the user why, and the window keeps everything typed so that it can be saved again.

@@ -11,7 +11,7 @@
 #include "store/BookBackups.h"
 #include "session/Session.h"
 #include "store/BookDatabase.h"
-#include "store/EntryStore.h"
+#include "store/EntryWriter.h"
 #include "ui/bill/BillImportWindow.h"
 #include "ui/books/BookListWindow.h"
 #include "ui/common/AnchorLayout.h"
@@ -409,7 +409,7 @@ void MainWindow::deleteEntry()
         && !Dialogs::confirm(this, QStringLiteral("是否删除选中的记录?"))) {
         return;
     }
-    EntryStore(m_book).remove(number);
+    EntryWriter(m_book).remove(number);
     m_list->fill();
 }
 

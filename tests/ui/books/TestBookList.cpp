@@ -9,7 +9,7 @@
 #include "store/BookDatabase.h"
 #include "store/BookPeek.h"
 #include "store/BookTemplate.h"
-#include "store/EntryStore.h"
+#include "store/EntryWriter.h"
 #include "store/PasswordHash.h"
 #include "ui/books/BookListWindow.h"
 #include "ui/books/NewBookWindow.h"
@@ -633,8 +633,8 @@ void TestBookList::switchThroughTheMainWindow()
     {
         BookDatabase otherBook(run.app);
         otherBook.setFile(QStringLiteral("旅行.mdb"));
-        EntryStore(otherBook).insert(EntryKind::Expense, 88, QDateTime(QDate(2012, 5, 3), QTime(8, 0)),
-                                     QStringLiteral("车票"), QStringLiteral("自己"));
+        EntryWriter(otherBook).add(TypedEntry{EntryKind::Expense, 88, QDateTime(QDate(2012, 5, 3), QTime(8, 0)),
+                                              QStringLiteral("车票"), QStringLiteral("自己")});
     }
     QCOMPARE(entryCount(run.window), 0);
     // An editor left open on the old book must not save into the new one.

@@ -2,7 +2,6 @@
 #include "FileSizeLimit.h"
 #include "app/AmountRange.h"
 #include "app/LedgerApp.h"
-#include "store/EntryStore.h"
 #include "store/UsageCounters.h"
 
 #include <QTest>
@@ -46,7 +45,7 @@ struct StoredRow
 StoredRow lastRow(TestBook &book)
 {
     const qint64 number = book.scalar(QStringLiteral("select max(我的编号) from home_sz")).toLongLong();
-    const std::optional<EntryRow> row = EntryStore(book.book()).load(number);
+    const std::optional<EntryRow> row = book.book().queries().entry(number);
     if (!row)
         return {};
     return {row->dateText, row->expense, row->income, row->note, row->person};
@@ -488,7 +487,7 @@ void TestEntryEditor::secondOpeningBringsTheOpenEditorForward()
     // Still adding: the save is a second entry, and the first stays as it was.
     okButton(f.editor)->click();
     QCOMPARE(f.count(QStringLiteral("select count(*) from home_sz")), 2);
-    QCOMPARE(EntryStore(f.book.book()).load(number)->expense, 30.0);
+    QCOMPARE(f.book.book().queries().entry(number)->expense, 30.0);
 }
 
 QTEST_MAIN(TestEntryEditor)

@@ -1,6 +1,6 @@
 #include "EditorBook.h"
 #include "app/AmountRange.h"
-#include "store/EntryStore.h"
+#include "store/EntryValues.h"
 #include "ui/entry/KeypadWindow.h"
 
 #include <QCursor>

@@ -260,9 +260,9 @@ void TestListExport::hugeAmountsShowNoOverflow()
     // Amounts that no way in accepts any more, as an older version or a hand let them in.
     MainWindowFixture fixture(May10);
     const QDateTime may6(QDate(2012, 5, 6), QTime(8, 0));
-    fixture.book().add(EntryKind::Expense, 1e308, may6);
-    fixture.book().add(EntryKind::Expense, 1e308, may6);
-    fixture.book().add(EntryKind::Income, -1e308, may6);
+    QVERIFY(fixture.book().addOutOfRange(EntryKind::Expense, 1e308, may6) > 0);
+    QVERIFY(fixture.book().addOutOfRange(EntryKind::Expense, 1e308, may6) > 0);
+    QVERIFY(fixture.book().addOutOfRange(EntryKind::Income, -1e308, may6) > 0);
     const qint64 infinite = fixture.book().add(EntryKind::Expense, 1, may6);
     QVERIFY(fixture.book().book().connection().execute(
         QStringLiteral("update home_sz set 我的支出 = 9e999 where 我的编号 = ?1"), {infinite}));

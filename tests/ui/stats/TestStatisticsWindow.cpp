@@ -601,9 +601,9 @@ void TestStatisticsWindow::hugeAmountsShowNoOverflow()
     // Amounts that no way in accepts any more, as an older version or a hand let them in.
     Fixture f;
     const QDateTime may6(QDate(2012, 5, 6), QTime(9, 0));
-    f.book.add(EntryKind::Expense, 1e308, may6);
-    f.book.add(EntryKind::Expense, 1e308, may6);
-    f.book.add(EntryKind::Income, -1e308, may6);
+    QVERIFY(f.book.addOutOfRange(EntryKind::Expense, 1e308, may6) > 0);
+    QVERIFY(f.book.addOutOfRange(EntryKind::Expense, 1e308, may6) > 0);
+    QVERIFY(f.book.addOutOfRange(EntryKind::Income, -1e308, may6) > 0);
     f.book.add(EntryKind::Expense, 12.5, QDateTime(QDate(2012, 5, 7), QTime(9, 0)));
     const qint64 infinite = f.book.add(EntryKind::Income, 1, QDateTime(QDate(2012, 5, 8), QTime(9, 0)));
     QVERIFY(f.book.book().connection().execute(
