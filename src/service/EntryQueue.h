@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/DbConnection.h"
 #include "service/PhoneEntry.h"
 
 #include <QList>
@@ -8,20 +9,16 @@
 
 #include <mutex>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 // The entries phones have sent and the desktop program has not yet deleted, in one SQLite file of
-// the service's data folder. Every write is one transaction that reaches the disk before it
-// returns (synchronous FULL), so an entry the phone was told "已保存" survives a crash or a power
-// cut.
+// the service's data folder (not a book: it has tables of its own). Every write is one
+// transaction that reaches the disk before it returns (synchronous FULL), so an entry the phone
+// was told "已保存" survives a crash or a power cut.
 //
 // Safe to use from several threads at once: the connection is used by one call at a time.
 class EntryQueue
 {
 public:
-    EntryQueue() = default;
-    ~EntryQueue();
+    EntryQueue();
     EntryQueue(const EntryQueue &) = delete;
     EntryQueue &operator=(const EntryQueue &) = delete;
 
@@ -47,16 +44,14 @@ public:
     QString errorText() const;
 
 private:
-    bool execute(const char *sql);
     bool prepare();
     void finalize();
-    QString engineError() const;
 
     mutable std::mutex m_mutex;
-    sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_insert = nullptr;
-    sqlite3_stmt *m_seen = nullptr;
-    sqlite3_stmt *m_list = nullptr;
-    sqlite3_stmt *m_remove = nullptr;
-    QString m_error;
+    DbConnection m_db;
+    // Run for every request of a phone.
+    SqlStatement m_insert;
+    SqlStatement m_seen;
+    SqlStatement m_list;
+    SqlStatement m_remove;
 };

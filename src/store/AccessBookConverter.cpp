@@ -1,12 +1,12 @@
 #include "AccessBookConverter.h"
 
 #include "app/AmountRange.h"
+#include "db/DbConnection.h"
+#include "db/SqlStatement.h"
+#include "db/Transaction.h"
 #include "platform/FileLinks.h"
 #include "store/BookSchema.h"
-#include "store/DbConnection.h"
 #include "store/PasswordHash.h"
-#include "store/SqlStatement.h"
-#include "store/Transaction.h"
 
 #include <QFile>
 

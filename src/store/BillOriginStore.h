@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SqlStatement.h"
+#include "db/SqlStatement.h"
 
 #include <QString>
 

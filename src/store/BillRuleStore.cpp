@@ -1,7 +1,7 @@
 #include "BillRuleStore.h"
 
+#include "db/Transaction.h"
 #include "store/BookDatabase.h"
-#include "store/Transaction.h"
 
 namespace {
 

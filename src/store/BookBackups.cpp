@@ -2,12 +2,12 @@
 
 #include "app/DateTexts.h"
 #include "app/FileNames.h"
+#include "db/SqlStatement.h"
 #include "platform/DirectoryLock.h"
 #include "platform/SafeFileWriter.h"
+#include "store/BookConnection.h"
 #include "store/BookSnapshot.h"
 #include "store/BookUpgrade.h"
-#include "store/DbConnection.h"
-#include "store/SqlStatement.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +40,7 @@ bool isUnfinishedCopy(const QString &fileName)
 // newer version, which this one cannot open.
 std::optional<QString> headerNameOf(const QString &path)
 {
-    DbConnection copy;
+    BookConnection copy;
     copy.setReportErrors(false);
     if (!copy.open(path, DbConnection::Access::ReadOnly) || BookUpgrade::newerVersion(copy))
         return std::nullopt;

@@ -10,7 +10,6 @@
 #include "store/BookUpgrade.h"
 #include "store/PasswordHash.h"
 #include "store/PasswordPrompt.h"
-#include "store/Recordset.h"
 
 #include <sqlite3.h>
 
@@ -135,18 +134,16 @@ bool BookDatabase::readHeader()
 {
     if (!ensureOpen())
         return false;
-    Recordset header;
-    header.bind(&m_connection);
-    m_connection.setReportErrors(false);
-    const bool opened = header.open(QStringLiteral("home_zbname"), Recordset::Source::Table);
-    m_connection.setReportErrors(true);
-    if (!opened) {
-        const int code = m_connection.lastErrorCode();
-        m_connection.reportError(m_connection.lastError(), isPassing(code) ? code : SQLITE_CORRUPT);
+    // The header is the first row; a book without one has an empty name and no password.
+    SqlStatement header = m_connection.prepare(QStringLiteral("select name, pass from home_zbname order by id limit 1"));
+    const bool found = header.next();
+    if (!header.isValid() || header.failed()) {
+        const int code = header.errorCode();
+        m_connection.reportError(header.errorText(), isPassing(code) ? code : SQLITE_CORRUPT);
         return false;
     }
-    m_name = header.readText(QStringLiteral("name"));
-    m_storedPassword = header.readText(QStringLiteral("pass"));
+    m_name = found ? header.text(0) : QString();
+    m_storedPassword = found ? header.text(1) : QString();
     return true;
 }
 

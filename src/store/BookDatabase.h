@@ -2,8 +2,8 @@
 
 #include "platform/FileStamp.h"
 #include "store/BookRestore.h"
+#include "store/BookConnection.h"
 #include "store/BookShelf.h"
-#include "store/DbConnection.h"
 #include "store/EntryQueries.h"
 
 #include <QDate>
@@ -37,7 +37,7 @@ public:
     explicit BookDatabase(LedgerApp &app, QObject *parent = nullptr);
 
     LedgerApp &app() const { return m_app; }
-    DbConnection &connection() { return m_connection; }
+    BookConnection &connection() { return m_connection; }
     EntryQueries &queries() { return m_queries; }
     BookShelf &shelf() { return m_shelf; }
 
@@ -127,7 +127,7 @@ private:
     QString m_name;
     QString m_storedPassword;
     QString m_enteredPassword;
-    DbConnection m_connection;
+    BookConnection m_connection;
     EntryQueries m_queries{m_connection};
     BookShelf m_shelf{*this};
     bool m_closedForExit = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/DbConnection.h"
+#include "store/BookConnection.h"
 
 #include <QString>
 
@@ -47,5 +47,5 @@ private:
     BookHeader readHeader(const QString &path);
     BookHeader peekAccessHeader(const QString &path);
 
-    DbConnection m_connection;
+    BookConnection m_connection;
 };

@@ -1,8 +1,8 @@
 #include "BookUpgrade.h"
 
-#include "store/DbConnection.h"
+#include "db/DbConnection.h"
+#include "db/Transaction.h"
 #include "store/EngineMessage.h"
-#include "store/Transaction.h"
 
 namespace BookUpgrade {
 

@@ -1,6 +1,6 @@
 #include "EntryQueries.h"
 
-#include "store/DbConnection.h"
+#include "db/DbConnection.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "db/SqlStatement.h"
 #include "store/DateGroups.h"
 #include "store/EntryRow.h"
-#include "store/SqlStatement.h"
 
 #include <QDate>
 #include <QStringList>

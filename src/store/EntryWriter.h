@@ -1,8 +1,8 @@
 #pragma once
 
+#include "db/SqlStatement.h"
+#include "db/Transaction.h"
 #include "store/EntryValues.h"
-#include "store/SqlStatement.h"
-#include "store/Transaction.h"
 #include "store/TypedEntry.h"
 #include "store/UsageTally.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/DbConnection.h"
+#include "store/BookConnection.h"
 
 #include <QString>
 
@@ -39,5 +39,5 @@ private:
 
     BookDatabase &m_book;
     QString m_bookPath;
-    DbConnection m_ownConnection;
+    BookConnection m_ownConnection;
 };

@@ -1,13 +1,6 @@
 #include "PhoneStore.h"
 
 #include "store/BookDatabase.h"
-#include "store/Recordset.h"
-
-namespace {
-const QString Table = QStringLiteral("home_phones");
-const QString PhoneColumn = QStringLiteral("myphone");
-const QString NameColumn = QStringLiteral("myname");
-} // namespace
 
 PhoneStore::PhoneStore(BookDatabase &book) : m_book(book)
 { }
@@ -17,15 +10,13 @@ QList<KnownPhone> PhoneStore::all()
     QList<KnownPhone> phones;
     if (!m_book.ensureOpen())
         return phones;
-    Recordset cursor;
-    cursor.bind(&m_book.connection());
-    if (!cursor.open(Table, Recordset::Source::Table))
-        return phones;
-    const int rows = cursor.recordCount();
-    phones.reserve(rows);
-    for (int i = 0; i < rows; ++i) {
-        phones.append({cursor.readText(PhoneColumn), cursor.readText(NameColumn)});
-        cursor.moveNext();
+    SqlStatement statement = m_book.connection().prepare(
+        QStringLiteral("select myphone, myname from home_phones order by id"));
+    while (statement.next())
+        phones.append({statement.text(0), statement.text(1)});
+    if (!statement.isValid() || statement.failed()) {
+        m_book.connection().reportError(statement);
+        phones.clear();
     }
     return phones;
 }

@@ -1,8 +1,8 @@
 #include "StatisticsQueries.h"
 
 #include "app/DateTexts.h"
+#include "db/SqlStatement.h"
 #include "store/BookDatabase.h"
-#include "store/SqlStatement.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "LegacyFixtures.h"
 #include "TempHome.h"
 #include "app/AmountRange.h"
+#include "db/DbConnection.h"
 #include "store/AccessBookConverter.h"
 #include "store/AccessFormat.h"
 #include "store/AccessReader.h"
 #include "store/BookSchema.h"
 #include "store/BookTemplate.h"
-#include "store/DbConnection.h"
 #include "store/PasswordHash.h"
 
 #include <QCryptographicHash>
@@ -315,7 +315,8 @@ void TestAccessBooks::convertsEveryTable()
     const QString schema = QStringLiteral("SELECT type || ' ' || name || ': ' || sql FROM sqlite_master "
                                           "WHERE name <> 'sqlite_sequence' ORDER BY name");
     QCOMPARE(book.column(schema), Book(templatePath).column(schema));
-    QCOMPARE(book.value(QStringLiteral("PRAGMA user_version")), Book(templatePath).value(QStringLiteral("PRAGMA user_version")));
+    QCOMPARE(book.value(QStringLiteral("PRAGMA user_version")),
+             Book(templatePath).value(QStringLiteral("PRAGMA user_version")));
 }
 
 void TestAccessBooks::familyBookValues()

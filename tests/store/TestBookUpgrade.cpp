@@ -2,13 +2,13 @@
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestBook.h"
+#include "db/DbConnection.h"
+#include "db/Transaction.h"
 #include "store/BookBackups.h"
 #include "store/BookPeek.h"
 #include "store/BookSchema.h"
 #include "store/BookTemplate.h"
 #include "store/BookUpgrade.h"
-#include "store/DbConnection.h"
-#include "store/Transaction.h"
 
 #include <QDir>
 #include <QTest>

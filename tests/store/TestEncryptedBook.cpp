@@ -1,11 +1,11 @@
 #include "FileContents.h"
 #include "FileSizeLimit.h"
 #include "TempHome.h"
+#include "db/Transaction.h"
+#include "store/BookConnection.h"
 #include "store/BookSnapshot.h"
 #include "store/BookTemplate.h"
-#include "store/DbConnection.h"
 #include "store/PasswordHash.h"
-#include "store/Transaction.h"
 #include "store/encrypted/BookWriteSteps.h"
 #include "store/encrypted/EncryptedBook.h"
 #include "store/encrypted/EncryptedBookFormat.h"
@@ -715,14 +715,14 @@ void TestEncryptedBook::engineLayerSavesBeforeTheCommitReturns()
     writePlainBook(path, {QStringLiteral("早饭")});
     QVERIFY(setPassword(path, Password));
 
-    DbConnection plainWay;
+    BookConnection plainWay;
     plainWay.setReportErrors(false);
     QVERIFY(!plainWay.open(path));
-    QCOMPARE(plainWay.lastErrorCode(), DbConnection::NeedsPassword);
+    QCOMPARE(plainWay.lastErrorCode(), BookConnection::NeedsPassword);
     QCOMPARE(plainWay.openEncrypted(path, QStringLiteral("错的")).kind, Kind::WrongSecret);
 
     QCOMPARE(inChild([&](std::unique_ptr<MemoryBook> &) {
-                 auto *connection = new DbConnection; // never closed: the program dies with it open
+                 auto *connection = new BookConnection; // never closed: the program dies with it open
                  connection->setReportErrors(false);
                  if (!connection->openEncrypted(path, Password).ok())
                      return 1;

@@ -1,7 +1,7 @@
 #include "ScriptedDialogs.h"
 #include "TestBook.h"
+#include "db/SqlStatement.h"
 #include "store/EntryQueries.h"
-#include "store/SqlStatement.h"
 
 #include <QTemporaryDir>
 #include <QTest>

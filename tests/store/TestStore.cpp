@@ -3,9 +3,9 @@
 #include "ScriptedDialogs.h"
 #include "TestBook.h"
 #include "app/AmountRange.h"
+#include "db/Transaction.h"
 #include "store/BookTemplate.h"
 #include "store/EntryWriter.h"
-#include "store/Transaction.h"
 #include "store/UsageCounters.h"
 #include "ui/common/BookAccess.h"
 

@@ -130,21 +130,6 @@ int SqlStatement::columnCount() const
     return m_stmt ? sqlite3_column_count(m_stmt) : 0;
 }
 
-QString SqlStatement::columnName(int column) const
-{
-    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
-}
-
-QString SqlStatement::columnTable(int column) const
-{
-    return QString::fromUtf8(sqlite3_column_table_name(m_stmt, column));
-}
-
-QString SqlStatement::columnOrigin(int column) const
-{
-    return QString::fromUtf8(sqlite3_column_origin_name(m_stmt, column));
-}
-
 QVariant SqlStatement::value(int column) const
 {
     switch (sqlite3_column_type(m_stmt, column)) {

@@ -1,6 +1,6 @@
 #include "Transaction.h"
 
-#include "store/DbConnection.h"
+#include "db/DbConnection.h"
 
 namespace {
 const QString Savepoint = QStringLiteral("action");

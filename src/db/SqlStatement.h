@@ -48,10 +48,6 @@ public:
     void reset();
 
     int columnCount() const;
-    QString columnName(int column) const;
-    // The table and column a result column comes from (empty for expressions).
-    QString columnTable(int column) const;
-    QString columnOrigin(int column) const;
 
     QVariant value(int column) const;
     QString text(int column) const;
