@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace BenchBooks {
@@ -132,16 +133,28 @@ double timeIt(const std::function<void()> &work, int runs)
     return median(times);
 }
 
-// sqlite3 alone: prepares and steps every statement through all its rows.
-double sqliteOnly(const QString &path, const QStringList &statements, const QVariantList &values, int runs)
+SqliteAlone::SqliteAlone(const QString &path)
+{
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite3 cannot open %s\n", qPrintable(path));
+        std::exit(2);
+    }
+    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+}
+
+SqliteAlone::~SqliteAlone()
+{
+    sqlite3_close_v2(m_db);
+}
+
+double SqliteAlone::time(const QStringList &statements, const QVariantList &values, int runs)
 {
     return timeIt(
         [&] {
-            sqlite3 *db = nullptr;
-            sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
             for (const QString &sql : statements) {
                 sqlite3_stmt *statement = nullptr;
-                sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
+                sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr);
                 for (int i = 0; i < values.size(); ++i) {
                     const QByteArray text = values.at(i).toString().toUtf8();
                     sqlite3_bind_text(statement, i + 1, text.constData(), -1, SQLITE_TRANSIENT);
@@ -150,7 +163,6 @@ double sqliteOnly(const QString &path, const QStringList &statements, const QVar
                     sqlite3_column_int64(statement, 0);
                 sqlite3_finalize(statement);
             }
-            sqlite3_close(db);
         },
         runs);
 }

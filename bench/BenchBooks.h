@@ -6,6 +6,8 @@
 
 #include <functional>
 
+struct sqlite3;
+
 // Books of a given number of entries for the benchmarks, made once and cached under
 // /tmp/kelvor-bench/<entries>/, and the timing helpers they share.
 namespace BenchBooks {
@@ -23,7 +25,25 @@ Book bookOfSize(int entries);
 // Milliseconds, the median of a few warm runs.
 double timeIt(const std::function<void()> &work, int runs = 5);
 
-// sqlite3 alone: prepares and steps every statement through all its rows.
-double sqliteOnly(const QString &path, const QStringList &statements, const QVariantList &values = {}, int runs = 5);
+// sqlite3 alone, beside the program: one connection to the book, opened as the program opens
+// its own (journal and syncs alike) and kept open as the program keeps it, so that what is
+// compared is the statements' work and not the opening of a file.
+class SqliteAlone
+{
+public:
+    explicit SqliteAlone(const QString &path);
+    ~SqliteAlone();
+    SqliteAlone(const SqliteAlone &) = delete;
+    SqliteAlone &operator=(const SqliteAlone &) = delete;
+
+    // Milliseconds to prepare and step every statement through all its rows, with the values
+    // bound as texts; the median of a few warm runs.
+    double time(const QStringList &statements, const QVariantList &values = {}, int runs = 5);
+
+    sqlite3 *db() const { return m_db; }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
 
 } // namespace BenchBooks

@@ -1,5 +1,6 @@
 // The household mobile entry service under load, on loopback only:
-//  1. listing 10,000 waiting entries of one phone through the program's own client (goal: 100 ms);
+//  1. listing 10,000 waiting entries of one phone: the service's answer, and the desktop
+//     program's whole download with its parsing (goal for each: 100 ms);
 //  2. 50 phones posting at once for 10 s: requests per second, the longest answer, and every
 //     acknowledged entry found in the queue afterwards;
 //  3. the service program killed with SIGKILL while phones post: every entry it acknowledged is
@@ -96,17 +97,33 @@ bool benchListing()
         return false;
     const MobileEntryService client(
         MobileServiceEndpoint{service.serviceAddress(QHostAddress(QHostAddress::LocalHost)), service.key().text()});
-    std::vector<double> times;
-    for (int round = 0; round < 3; ++round) {
+    constexpr int Rounds = 11;
+
+    // The desktop program's whole download, as "立即下载" does it: request, decoding, cutting.
+    std::vector<double> downloads;
+    for (int round = 0; round < Rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
         const MobileFetchResult result = client.fetch(QString::fromStdString(phone));
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        downloads.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (result.page.entries.size() != Count) {
             std::printf("listing: got %lld entries instead of %d\n", qlonglong(result.page.entries.size()), Count);
             return false;
         }
     }
+
+    // The service's answer alone, received whole by a plain client.
+    std::vector<double> answers;
+    httplib::Client plain("127.0.0.1", service.port());
+    const std::string target = "/slist.asp?myphone=" + phone + "&pid=100&k=" + service.key().text().toStdString();
+    for (int round = 0; round < Rounds; ++round) {
+        const auto started = Clock::now();
+        const auto result = plain.Get(target.c_str());
+        answers.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+        if (!result || result->status != 200)
+            return false;
+    }
+
     // Where the time goes: the service's own work, the request, the decoding of the page, the
     // cutting into entries.
     QElapsedTimer step;
@@ -126,30 +143,22 @@ bool benchListing()
     const ServicePage cut = parseServicePage(page);
     const double cutMs = double(step.nsecsElapsed()) / 1e6;
     std::printf(
-        "  one listing in steps: request %.1f ms (%lld bytes), decoding %.1f ms, cutting %.1f ms (%lld entries)\n",
+        "  one download in steps: request %.1f ms (%lld bytes), decoding %.1f ms, cutting %.1f ms (%lld entries)\n",
         requestMs, qlonglong(reply.body.size()), decodeMs, cutMs, qlonglong(cut.entries.size()));
 
-    std::sort(times.begin(), times.end());
-    std::printf(
-        "  the desktop program's whole download (request, decoding, cutting): fastest %.1f ms, median %.1f ms\n",
-        times.front(), times[times.size() / 2]);
-
-    // The goal: the service answers the list request, whole page received, within 100 ms.
-    std::vector<double> answers;
-    httplib::Client plain("127.0.0.1", service.port());
-    const std::string target = "/slist.asp?myphone=" + phone + "&pid=100&k=" + service.key().text().toStdString();
-    for (int round = 0; round < 11; ++round) {
-        const auto started = Clock::now();
-        const auto result = plain.Get(target.c_str());
-        answers.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
-        if (!result || result->status != 200)
-            return false;
-    }
+    std::sort(downloads.begin(), downloads.end());
     std::sort(answers.begin(), answers.end());
-    std::printf("listing %d entries of one phone, the service's answer received whole: fastest %.1f ms, "
-                "median %.1f ms, slowest %.1f ms (goal: 100 ms)\n",
-                Count, answers.front(), answers[answers.size() / 2], answers.back());
-    return answers[answers.size() / 2] <= 100.0;
+    constexpr double Goal = 100.0;
+    const double download = downloads[downloads.size() / 2];
+    const double answer = answers[answers.size() / 2];
+    const auto verdict = [](double ms) { return ms <= Goal ? "met" : "NOT MET"; };
+    std::printf("listing %d entries of one phone, %d rounds each      fastest   median  slowest  (goal: %.0f ms)\n",
+                Count, Rounds, Goal);
+    std::printf("  the service's answer, received whole          %8.1f %8.1f %8.1f  %s\n", answers.front(), answer,
+                answers.back(), verdict(answer));
+    std::printf("  the desktop's whole download, parsed          %8.1f %8.1f %8.1f  %s\n", downloads.front(), download,
+                downloads.back(), verdict(download));
+    return answer <= Goal && download <= Goal;
 }
 
 // Phones posting at once until the deadline; the entries the service acknowledged.

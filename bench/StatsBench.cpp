@@ -2,6 +2,7 @@
 // shows "本月", and each page writer beside the time sqlite3 alone needs for its statements.
 
 #include "BenchBooks.h"
+#include "NamedPart.h"
 #include "app/LedgerApp.h"
 #include "report/KeywordReport.h"
 #include "report/PeriodDates.h"
@@ -97,7 +98,8 @@ double startBrowserEngine()
     WebEngineView view;
     view.show();
     QEventLoop loop;
-    QObject::connect(view.engineView(), &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    QObject::connect(namedPart<QWebEngineView>(&view, QStringLiteral("engineView")), &QWebEngineView::loadFinished,
+                     &loop, &QEventLoop::quit);
     view.navigate(QStringLiteral("about:blank"));
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
@@ -127,7 +129,8 @@ double openWindow(Session &session)
     StatisticsWindow window(session.app, session.book, session.state, session.windows);
     window.prepare();
     window.showMaximized();
-    auto *engine = static_cast<WebEngineView *>(window.periodView())->engineView();
+    auto *engine = namedPart<QWebEngineView>(namedPart<WebView>(&window, QStringLiteral("periodView")),
+                                             QStringLiteral("engineView"));
     QEventLoop loop;
     QObject::connect(engine, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
@@ -149,6 +152,7 @@ void benchmark(int entries)
     Session session(file);
     QDir(session.app.reportDir()).removeRecursively();
     ReportPages pages(session.dir, session.queries);
+    SqliteAlone alone(file.path);
 
     std::printf("\n== %d entries ==\n", entries);
     std::printf("%-40s %12s %14s %9s\n", "measure", "program ms", "sqlite3 ms", "ratio");
@@ -172,15 +176,15 @@ void benchmark(int entries)
     const QString year = sumsBy(QStringLiteral("我的年"));
     const QString month = sumsBy(QStringLiteral("我的月"));
     const QString day = sumsBy(QStringLiteral("我的日"));
-    line("yearly pass, tongji.htm", timeIt([&] { pages.yearlyPass(); }), sqliteOnly(file.path, {year}));
-    line("monthly pass, tongji2.htm", timeIt([&] { pages.monthlyPass(); }), sqliteOnly(file.path, {month}));
-    line("daily pass, placeholders there", timeIt([&] { pages.dailyPass(); }), sqliteOnly(file.path, {day}));
+    line("yearly pass, tongji.htm", timeIt([&] { pages.yearlyPass(); }), alone.time({year}));
+    line("monthly pass, tongji2.htm", timeIt([&] { pages.monthlyPass(); }), alone.time({month}));
+    line("daily pass, placeholders there", timeIt([&] { pages.dailyPass(); }), alone.time({day}));
     line("daily pass, placeholders written", timeIt([&] {
              for (const QString &name : QDir(session.app.reportDir()).entryList({QStringLiteral("*日.htm")}))
                  QFile::remove(session.app.reportDir() + name);
              pages.dailyPass();
          }),
-         sqliteOnly(file.path, {day}));
+         alone.time({day}));
 
     const QList<QDate> thisMonth = PeriodDates::wholeMonth(QDate(2026, 12, 12));
     QStringList parameters;
@@ -190,48 +194,47 @@ void benchmark(int entries)
         keys.append(PeriodDates::dayKey(date));
     }
     line("本月 list report, tongji4A.htm", timeIt([&] { pages.listReport(thisMonth); }),
-         sqliteOnly(file.path,
-                    {QStringLiteral("select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的日 in (%1) "
+         alone.time({QStringLiteral("select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的日 in (%1) "
                                     "group by 我的日 order by 我的日 asc")
                          .arg(parameters.join(u','))},
                     keys));
-    line("所有记录, tongji4A.htm", timeIt([&] { pages.allRecordsReport(); }), sqliteOnly(file.path, {day}));
+    line("所有记录, tongji4A.htm", timeIt([&] { pages.allRecordsReport(); }), alone.time({day}));
 
     const QString between = QStringLiteral(
         "select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的日 between ?1 "
         "and ?2 group by 我的日 order by 我的日 asc");
     line("range report, one month, tongji4.htm",
          timeIt([&] { pages.rangeReport(QDate(2026, 11, 1), QDate(2026, 11, 30)); }),
-         sqliteOnly(file.path, {between}, {QStringLiteral("2026/11/01"), QStringLiteral("2026/11/30")}));
+         alone.time({between}, {QStringLiteral("2026/11/01"), QStringLiteral("2026/11/30")}));
     line("range report, ten years, tongji4.htm",
          timeIt([&] { pages.rangeReport(QDate(2017, 1, 1), QDate(2026, 12, 31)); }),
-         sqliteOnly(file.path, {between}, {QStringLiteral("2017/01/01"), QStringLiteral("2026/12/31")}));
+         alone.time({between}, {QStringLiteral("2017/01/01"), QStringLiteral("2026/12/31")}));
     std::printf(
         "%-40s %12s %14.1f\n", "  (the same range through 我的时间)", "-",
-        sqliteOnly(file.path,
-                   {QStringLiteral("select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的时间 between ?1 "
+        alone.time({QStringLiteral("select 我的日, sum(我的支出), sum(我的收入) from home_sz where 我的时间 between ?1 "
                                    "and ?2 group by 我的日 order by 我的日 asc")},
                    {QStringLiteral("2017-01-01 00:00:00"), QStringLiteral("2026-12-31 23:59:59")}, 1));
 
     // The share breakdowns of every entry, as the opening computes them: one statement per page.
     const QString shares = QStringLiteral(
         "select %1, sum(我的支出), sum(我的收入) from home_sz group by %1 order by %1 asc");
+    // A page that is shown computes at once, as it does when its tab is chosen.
     ShareBreakdown people(ShareBreakdown::Field::Person, session.book, session.state);
     ShareBreakdown notes(ShareBreakdown::Field::Note, session.book, session.state);
     for (ShareBreakdown *page : {&people, &notes}) {
         page->addPeriod(ShareBreakdown::AllYears);
         page->addPeriod(QStringLiteral("2020"));
         page->selectFirstPeriod();
+        page->show();
     }
     line("four share panels, 所有年", timeIt([&] {
-             people.computeBoth();
-             notes.computeBoth();
+             people.computeWhenShown();
+             notes.computeWhenShown();
          }),
-         sqliteOnly(file.path, {shares.arg(QStringLiteral("我的操作员")), shares.arg(QStringLiteral("我的备注"))}));
-    notes.periodSelector()->setCurrentIndex(1);
-    line("two share panels by note, one year", timeIt([&] { notes.computeBoth(); }),
-         sqliteOnly(file.path,
-                    {QStringLiteral("select 我的备注, sum(我的支出), sum(我的收入) from home_sz where 我的年 = ?1 "
+         alone.time({shares.arg(QStringLiteral("我的操作员")), shares.arg(QStringLiteral("我的备注"))}));
+    namedPart<QComboBox>(&notes, QStringLiteral("sharePeriod"))->setCurrentIndex(1);
+    line("two share panels by note, one year", timeIt([&] { notes.computeWhenShown(); }),
+         alone.time({QStringLiteral("select 我的备注, sum(我的支出), sum(我的收入) from home_sz where 我的年 = ?1 "
                                     "group by +我的备注 order by +我的备注 asc")},
                     {QStringLiteral("2020")}));
 
@@ -240,23 +243,20 @@ void benchmark(int entries)
     KeywordReport::Request request;
     request.keyword = QStringLiteral("早饭");
     line("keyword, entry by entry, tongji5.htm", timeIt([&] { keyword.write(request); }, 3),
-         sqliteOnly(file.path,
-                    {QStringLiteral(
+         alone.time({QStringLiteral(
                         "select 我的日, 我的支出, 我的收入, 我的备注 from home_sz where 我的备注 like ?1 escape '\\' "
                         "order by +我的日期 asc, 我的编号 asc")},
                     {QStringLiteral("%早饭%")}, 3));
     request.display = KeywordReport::Display::ByMonth;
     line("keyword, by month, tongji5.htm", timeIt([&] { keyword.write(request); }, 3),
-         sqliteOnly(file.path,
-                    {QStringLiteral(
+         alone.time({QStringLiteral(
                         "select 我的月, sum(我的支出), sum(我的收入) from home_sz where 我的备注 like ?1 escape '\\' "
                         "group by +我的月 order by +我的月 asc")},
                     {QStringLiteral("%早饭%")}, 3));
 
     const QString back = session.dir.pathOf(ReportPages::PeriodPage);
     line("single-day page, SingleDay.htm", timeIt([&] { pages.singleDayPage(QStringLiteral("2026年11月03日"), back); }),
-         sqliteOnly(
-             file.path,
+         alone.time(
              {QStringLiteral(
                  "select 我的日, 我的支出, 我的收入, 我的备注 from home_sz where 我的日 = ?1 order by 我的编号 asc")},
              {QStringLiteral("2026/11/03")}));

@@ -2,6 +2,7 @@
 #include "cli/CommandLine.h"
 #include "session/Session.h"
 #include "ui/common/Dialogs.h"
+#include "ui/main/FirstPaintNotice.h"
 #include "ui/main/MainWindow.h"
 #include "ui/webview/WebEngineView.h"
 
@@ -78,6 +79,7 @@ int main(int argc, char *argv[])
     session.start();
     MainWindow window(session);
     window.start();
+    FirstPaintNotice::watchIfAsked(&window);
     window.show();
     return QApplication::exec();
 }

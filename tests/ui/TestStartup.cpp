@@ -49,6 +49,7 @@ private slots:
     void terminationRunsTheExitSequence();
     void toldToEndNothingWaits();
     void startRemovesUnfinishedBackupCopies();
+    void firstPaintIsNotedWhenAsked();
 };
 
 void TestStartup::firstStartCreatesItsFiles()
@@ -287,6 +288,28 @@ void TestStartup::startRemovesUnfinishedBackupCopies()
     StartedProgram run;
     run.window.runStartupTask();
     QCOMPARE(QDir(backups).entryList(QDir::Files), QStringList{QStringLiteral("2012年5月4日.mdb")});
+}
+
+// The benchmarks time the start from outside by this line; it comes once, and only when asked.
+void TestStartup::firstPaintIsNotedWhenAsked()
+{
+    TempHome home;
+    for (const bool asked : {true, false}) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (asked)
+            environment.insert(QStringLiteral("KELVOR_NOTE_FIRST_PAINT"), QStringLiteral("1"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(KELVOR_LEDGER_EXE), QStringList());
+        QVERIFY(program.waitForStarted());
+        if (asked)
+            QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine(), 20000);
+        else // the start-up task's images are written after the window shows
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.dataDir() + QStringLiteral("/Html/pic9.gif")), 20000);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.readAllStandardOutput(), asked ? QByteArray("first paint\n") : QByteArray());
+    }
 }
 
 QTEST_MAIN(TestStartup)
