@@ -4,7 +4,7 @@
 #include "net/WebAddress.h"
 #include "net/WebClient.h"
 #include "platform/ProcessWatch.h"
-#include "platform/Shell.h"
+#include "app/Shell.h"
 #include "updater/ProgramInstall.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Shell.h"
+#include "app/Shell.h"
 
 #include <QList>
 #include <QPair>

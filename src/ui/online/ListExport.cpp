@@ -2,7 +2,7 @@
 
 #include "app/LedgerApp.h"
 #include "platform/SafeFileWriter.h"
-#include "platform/Shell.h"
+#include "app/Shell.h"
 #include "report/ListPage.h"
 #include "report/ListText.h"
 #include "report/PageFile.h"

@@ -1,6 +1,6 @@
 #include "OpenInBrowser.h"
 
-#include "platform/Shell.h"
+#include "app/Shell.h"
 
 void openInBrowser(const QUrl &address)
 {

@@ -2,7 +2,7 @@
 
 #include "platform/ProgramFiles.h"
 #include "platform/SafeFileWriter.h"
-#include "platform/Shell.h"
+#include "app/Shell.h"
 #include "updater/UpdateHandOff.h"
 #include "updater/UpdaterProgram.h"
 
